@@ -1,0 +1,62 @@
+#include "platform/dos.h"
+
+#include "platform/machine.h"
+
+using kervo::machine;
+
+void outportb(unsigned port, unsigned char value) {
+  machine().colours.write_port(static_cast<uint16_t>(port), value);
+}
+
+int getch() {
+  kervo::Machine& m = machine();
+  for (;;) {
+    if (!m.keyboard.console_has_pending()) m.poll(kervo::PollKind::Keyboard);
+    int c = m.keyboard.console_read();
+    if (c >= 0) return c;
+  }
+}
+
+int32_t biostime(int /*cmd*/, int32_t /*newtime*/) {
+  kervo::Machine& m = machine();
+  m.poll(kervo::PollKind::Clock);
+  return static_cast<int32_t>(m.ticks());
+}
+
+void delay(unsigned ms) {
+  machine().host.sleep(machine(), ms);
+}
+
+int dos_delete(const char* name) {
+  return machine().files.remove(name);
+}
+int dos_create(const char* name) {
+  return machine().files.create(name);
+}
+int dos_open(const char* name) {
+  return machine().files.open(name);
+}
+long dos_read(int handle, void* buf, unsigned n) {
+  return machine().files.read(handle, buf, n);
+}
+long dos_write(int handle, const void* buf, unsigned n) {
+  return machine().files.write(handle, buf, n);
+}
+int dos_close(int handle) {
+  return machine().files.close(handle);
+}
+
+void* mem_alloc(size_t bytes) {
+  return machine().heap.allocate(bytes);
+}
+void mem_free(void* block) {
+  machine().heap.release(block);
+}
+
+void bell() {
+  machine().bell();
+}
+
+void dos_exit(int status) {
+  machine().exit(status & 0xFF);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// DOS, BIOS and port services as the program calls them, on the current machine.
+
+void outportb(unsigned port, unsigned char value);
+
+// DOS 07h: console read without echo; for a key with character code 0, the scan code follows
+// on the next read.
+int getch();
+// BIOS timer ticks since start (about 18.2 a second).
+int32_t biostime(int cmd, int32_t newtime);
+void delay(unsigned ms);
+
+// File services by handle; -1 on failure.
+int dos_delete(const char* name);
+int dos_create(const char* name);  // normal attributes
+int dos_open(const char* name);    // for reading and writing
+long dos_read(int handle, void* buf, unsigned n);
+long dos_write(int handle, const void* buf, unsigned n);  // the count written
+int dos_close(int handle);
+
+// Text output as a file opened "wt" gives it: every line feed becomes CR LF. The file is
+// replaced only when all of it was written; an older file of that name survives a failure.
+// On failure, false, with the reason in *reason.
+bool write_text_file(const char* name, const std::string& text, std::string* reason);
+
+void* mem_alloc(size_t bytes);  // null when the heap cannot give it
+void mem_free(void* block);
+
+// One BEL on standard output.
+void bell();
+
+// Ends the program with the status (255 for -1, as DOS reports it).
+[[noreturn]] void dos_exit(int status);

@@ -1,0 +1,197 @@
+#include "platform/graphics_surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace kervo {
+
+void GraphicsSurface::reset() {
+  fb_.clear();
+  colour_ = 15;
+  fill_pattern_ = 1;
+  fill_colour_ = 15;
+  charsize_ = 1;
+  user_scale_ = {};
+}
+
+void GraphicsSurface::settextstyle(int /*font*/, int /*direction*/, int charsize) {
+  // Every text is horizontal in the one stroked font; only the size differs.
+  charsize_ = charsize;
+}
+
+void GraphicsSurface::setusercharsize(int multx, int divx, int multy, int divy) {
+  if (divx <= 0 || divy <= 0 || multx < 0 || multy < 0) return;
+  user_scale_ = {multx, divx, multy, divy};
+}
+
+font::Scale GraphicsSurface::text_scale() const {
+  if (charsize_ == 0) return user_scale_;
+  int n = std::max(charsize_, 1);
+  return {n, 1, n, 1};
+}
+
+void GraphicsSurface::bar(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  fb_.fill({left, top, right, bottom}, fill_colour_);
+}
+
+void GraphicsSurface::rectangle(int left, int top, int right, int bottom) {
+  line(left, top, right, top);
+  line(right, top, right, bottom);
+  line(right, bottom, left, bottom);
+  line(left, bottom, left, top);
+}
+
+void GraphicsSurface::line(int x1, int y1, int x2, int y2) {
+  // Bresenham, both ends drawn; pixels off the screen are skipped.
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    plot(x1, y1, colour_);
+    if (x1 == x2 && y1 == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void GraphicsSurface::outtextxy(int x, int y, const char* text) {
+  const font::Scale s = text_scale();
+  for (int i = 0; text[i] != '\0'; ++i) {
+    const int pen = x + font::pen_offset(i, s);
+    const char* g = font::glyph(static_cast<unsigned char>(text[i]));
+    while (*g != '\0') {
+      int px = 0, py = 0;
+      bool first = true;
+      while (g[0] >= '0' && g[0] <= '9' && g[1] >= '0' && g[1] <= '9') {
+        int nx = pen + font::scale_x(g[0] - '0', s);
+        int ny = y + font::scale_y(g[1] - '0', s);
+        if (first) {
+          plot(nx, ny, colour_);
+        } else {
+          line(px, py, nx, ny);
+        }
+        px = nx;
+        py = ny;
+        first = false;
+        g += 2;
+      }
+      if (*g != '\0') ++g;  // the space between polylines
+    }
+  }
+}
+
+int GraphicsSurface::textwidth(const char* text) const {
+  return font::text_width(std::strlen(text), text_scale());
+}
+
+int GraphicsSurface::textheight(const char* /*text*/) const {
+  return font::text_height(text_scale());
+}
+
+int GraphicsSurface::getpixel(int x, int y) const {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
+  return fb_.get(x, y);
+}
+
+void GraphicsSurface::putpixel(int x, int y, int c) {
+  plot(x, y, c);
+}
+
+void GraphicsSurface::floodfill(int x, int y, int border) {
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
+  border &= 0x0F;
+  if (fb_.get(x, y) == border) return;
+
+  // Scanline fill with an explicit stack; a stamp per pixel tells what this fill has visited,
+  // so pixels that already hold the fill colour are filled through, not taken for borders.
+  if (visit_stamp_.empty()) visit_stamp_.assign(kScreenWidth * kScreenHeight, 0);
+  if (++stamp_ == 0) {
+    std::fill(visit_stamp_.begin(), visit_stamp_.end(), 0);
+    stamp_ = 1;
+  }
+  auto open = [&](int px, int py) {
+    return fb_.get(px, py) != border && visit_stamp_[py * kScreenWidth + px] != stamp_;
+  };
+
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int lx = sx, rx = sx;
+    while (lx > 0 && open(lx - 1, sy)) --lx;
+    while (rx < kScreenWidth - 1 && open(rx + 1, sy)) ++rx;
+    for (int px = lx; px <= rx; ++px) visit_stamp_[sy * kScreenWidth + px] = stamp_;
+    fb_.fill({lx, sy, rx, sy}, fill_colour_);
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= kScreenHeight) continue;
+      bool in_run = false;
+      for (int px = lx; px <= rx; ++px) {
+        bool o = open(px, ny);
+        if (o && !in_run) stack.emplace_back(px, ny);
+        in_run = o;
+      }
+    }
+  }
+}
+
+size_t GraphicsSurface::image_bytes(int width, int height) {
+  if (width <= 0 || height <= 0) return kImageHeader;
+  return kImageHeader + static_cast<size_t>((width + 1) / 2) * static_cast<size_t>(height);
+}
+
+unsigned GraphicsSurface::imagesize(int left, int top, int right, int bottom) const {
+  size_t n = image_bytes(right - left + 1, bottom - top + 1);
+  return n >= 0xFFFF ? 0xFFFFu : static_cast<unsigned>(n);
+}
+
+void GraphicsSurface::getimage(int left, int top, int right, int bottom, void* block) const {
+  auto* out = static_cast<uint8_t*>(block);
+  const int w = std::max(0, right - left + 1), h = std::max(0, bottom - top + 1);
+  out[0] = static_cast<uint8_t>(w & 0xFF);
+  out[1] = static_cast<uint8_t>(w >> 8);
+  out[2] = static_cast<uint8_t>(h & 0xFF);
+  out[3] = static_cast<uint8_t>(h >> 8);
+  uint8_t* p = out + kImageHeader;
+  for (int row = 0; row < h; ++row) {
+    for (int col = 0; col < w; col += 2) {
+      int hi = getpixel(left + col, top + row);
+      int lo = col + 1 < w ? getpixel(left + col + 1, top + row) : 0;
+      *p++ = static_cast<uint8_t>((hi << 4) | lo);
+    }
+  }
+}
+
+bool GraphicsSurface::putimage(int left, int top, const void* block, size_t bytes) {
+  if (block == nullptr || bytes < kImageHeader) return false;
+  const auto* in = static_cast<const uint8_t*>(block);
+  const int w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
+  if (image_bytes(w, h) != bytes) return false;
+  const uint8_t* p = in + kImageHeader;
+  const size_t row_bytes = static_cast<size_t>((w + 1) / 2);
+  const Rect drawn = intersect({left, top, left + w - 1, top + h - 1}, screen_rect());
+  for (int y = drawn.top; y <= drawn.bottom; ++y) {
+    const uint8_t* src = p + static_cast<size_t>(y - top) * row_bytes;
+    uint8_t* dst = fb_.mutable_row(y);
+    for (int x = drawn.left; x <= drawn.right; ++x) {
+      int col = x - left;
+      uint8_t b = src[col / 2];
+      dst[x] = (col & 1) ? (b & 0x0F) : (b >> 4);
+    }
+  }
+  if (!drawn.empty()) fb_.touch(drawn);
+  return true;
+}
+
+}  // namespace kervo

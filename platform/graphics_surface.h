@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/framebuffer.h"
+
+namespace kervo {
+
+// The graphics library's drawing state and operations over the framebuffer: colours, solid
+// fills, lines, stroked text, pixel read-back, flood fill and image blocks. Everything is
+// clipped to the screen.
+class GraphicsSurface {
+ public:
+  explicit GraphicsSurface(Framebuffer& fb) : fb_(fb) {}
+
+  void reset();  // what initgraph leaves: a black screen and the default state
+
+  void setcolor(int c) { colour_ = c & 0x0F; }
+  int getcolor() const { return colour_; }
+  void setfillstyle(int pattern, int c) {
+    fill_pattern_ = pattern;
+    fill_colour_ = c & 0x0F;
+  }
+  int fill_colour() const { return fill_colour_; }
+  int fill_pattern() const { return fill_pattern_; }
+  void settextstyle(int font, int direction, int charsize);
+  void setusercharsize(int multx, int divx, int multy, int divy);
+  font::Scale text_scale() const;
+
+  void bar(int left, int top, int right, int bottom);
+  void rectangle(int left, int top, int right, int bottom);
+  void line(int x1, int y1, int x2, int y2);
+  void outtextxy(int x, int y, const char* text);
+  int textwidth(const char* text) const;
+  int textheight(const char* text) const;
+  int getpixel(int x, int y) const;
+  void putpixel(int x, int y, int c);
+  void floodfill(int x, int y, int border);
+
+  // Image blocks: a 4-byte header (width and height, 16-bit little-endian) and then the rows,
+  // two pixels a byte, the left one in the high nibble, each row padded to whole bytes.
+  static constexpr size_t kImageHeader = 4;
+  static size_t image_bytes(int width, int height);
+  unsigned imagesize(int left, int top, int right, int bottom) const;
+  void getimage(int left, int top, int right, int bottom, void* block) const;
+  // Draws a block of `bytes` bytes; refuses (draws nothing, returns false) a block whose header
+  // does not agree with its size.
+  bool putimage(int left, int top, const void* block, size_t bytes);
+
+ private:
+  void plot(int x, int y, int c) {
+    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) fb_.set(x, y, c);
+  }
+
+  Framebuffer& fb_;
+  int colour_ = 15;
+  int fill_pattern_ = 1;
+  int fill_colour_ = 15;
+  int charsize_ = 1;
+  font::Scale user_scale_;
+  std::vector<uint32_t> visit_stamp_;
+  uint32_t stamp_ = 0;
+};
+
+}  // namespace kervo

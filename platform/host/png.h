@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kervo {
+
+class Machine;
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;  // row by row, 0xAARRGGBB
+};
+
+bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
+bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
+
+// The whole screen as it is shown, with or without the pointer.
+Image screenshot(const Machine& m, bool with_pointer = true);
+
+}  // namespace kervo

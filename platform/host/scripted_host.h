@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/keyboard_bios.h"
+
+namespace kervo {
+
+// The tests' host: a queue of steps, one taken at each poll of the keyboard, the buttons or the
+// clock; a clock that moves only when told to (or through delay). When the steps are used up
+// while the program waits for input, the run ends and control goes back to the test.
+class ScriptedHost : public Host {
+ public:
+  // Thrown out of the program when the script has nothing more to give.
+  struct ScriptEnd {};
+  // Thrown out of the program when it ends the process.
+  struct ProcessExit {
+    int status;
+  };
+
+  ScriptedHost& key(uint8_t ch, uint8_t scan);
+  ScriptedHost& key(KeyStroke k) { return key(k.ch, k.scan); }
+  // Printable text as a US keyboard types it, each character with its key's scan code.
+  ScriptedHost& type(const std::string& text);
+  ScriptedHost& move(int x, int y);
+  ScriptedHost& press(int mask);
+  ScriptedHost& release();
+  // Press and release the buttons in mask at (x, y).
+  ScriptedHost& click(int x, int y, int mask = 1);
+  ScriptedHost& advance_ms(uint64_t ms);
+  ScriptedHost& advance_ticks(uint32_t ticks);
+  // Runs when the program next polls.
+  ScriptedHost& check(std::function<void(Machine&)> fn);
+  // The window is closed by the user.
+  ScriptedHost& close_window();
+
+  size_t steps_left() const { return steps_.size(); }
+  uint64_t now_us() const { return now_us_; }
+  int screens_opened = 0;
+  int screens_closed = 0;
+  int beeps = 0;
+
+  void poll(Machine&, PollKind) override;
+  uint64_t microseconds() override { return now_us_; }
+  void sleep(Machine&, unsigned ms) override { now_us_ += uint64_t{ms} * 1000; }
+  void open_screen(Machine&) override { ++screens_opened; }
+  void close_screen(Machine&) override { ++screens_closed; }
+  void beep() override { ++beeps; }
+  [[noreturn]] void end_process(Machine&, int status) override;
+
+ private:
+  ScriptedHost& step(std::function<void(Machine&)> fn);
+  std::deque<std::function<void(Machine&)>> steps_;
+  uint64_t now_us_ = 0;
+  int x_ = 0, y_ = 0, buttons_ = 0;
+  uint64_t idle_polls_ = 0;
+};
+
+// What became of a run of the program on a scripted host.
+struct RunOutcome {
+  bool exited = false;  // the program ended the process (or returned)
+  int status = 0;
+};
+
+// Runs program (the editor's entry point or any piece of it) until it ends or the script ends.
+RunOutcome run_scripted(const std::function<int()>& program);
+
+}  // namespace kervo

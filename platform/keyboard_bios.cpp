@@ -1,0 +1,32 @@
+#include "platform/keyboard_bios.h"
+
+namespace kervo {
+
+void KeyboardBios::refill() {
+  while (buffer_.size() < kBufferSize && !host_queue_.empty()) {
+    buffer_.push_back(host_queue_.front());
+    host_queue_.pop_front();
+  }
+}
+
+KeyStroke KeyboardBios::pop() {
+  KeyStroke k = buffer_.front();
+  buffer_.pop_front();
+  refill();
+  return k;
+}
+
+int KeyboardBios::console_read() {
+  if (console_scan_ >= 0) {
+    int s = console_scan_;
+    console_scan_ = -1;
+    return s;
+  }
+  if (buffer_.empty()) return -1;
+  KeyStroke k = pop();
+  // DOS keeps a pending scan code only when it is not 0, so a (0, 0) keystroke takes one read.
+  if (k.ch == 0 && k.scan != 0) console_scan_ = k.scan;
+  return k.ch;
+}
+
+}  // namespace kervo

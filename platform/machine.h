@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/colour_registers.h"
+#include "platform/dos_files.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics_surface.h"
+#include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/keyboard_bios.h"
+#include "platform/mouse_driver.h"
+
+namespace kervo {
+
+// One emulated PC: the devices the program's DOS, BIOS, driver and graphics calls reach. The
+// free functions of graphics.h, dos.h and regs.h act on the current machine, the one most
+// recently made; tests make a fresh one each.
+class Machine {
+ public:
+  explicit Machine(Host& host);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host& host;
+  Framebuffer screen;
+  GraphicsSurface graphics{screen};
+  ColourRegisters colours;
+  MouseDriver mouse;
+  KeyboardBios keyboard;
+  DosFiles files;
+  Heap heap;
+
+  bool screen_open = false;
+  int bells = 0;
+  // Drawing operations made while the pointer was visible; the program keeps this at 0.
+  int drawn_with_pointer_visible = 0;
+
+  void poll(PollKind kind) { host.poll(*this, kind); }
+  uint32_t ticks();
+  void note_drawing() {
+    if (mouse.visible()) ++drawn_with_pointer_visible;
+  }
+  void bell();
+  [[noreturn]] void exit(int status);
+  // The window was closed or a signal came: delete the save files still on disk, leave the
+  // graphics mode and end with status 0.
+  [[noreturn]] void end_from_outside();
+
+  // The frame as shown: pixel values through palette and registers, with the pointer composed
+  // over them. out has room for area's pixels, stride pixels a row.
+  void compose(const Rect& area, uint32_t* out, size_t stride) const;
+};
+
+Machine& machine();
+
+}  // namespace kervo
