@@ -1,0 +1,102 @@
+#include "tests/support.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "gui/gui.h"
+#include "input/input.h"
+#include "platform/graphics.h"
+#include "platform/host/png.h"
+
+namespace kervo::test {
+
+Pc::Pc() {
+  old_dir_ = std::filesystem::current_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  dir = std::filesystem::temp_directory_path() / ("kervo-test-" + std::to_string(::getpid())) / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  int driver = VGA, mode = VGAHI;
+  initgraph(&driver, &mode, "");
+  colors();
+  initmouse_soft();
+  showmouse();
+}
+
+Pc::~Pc() {
+  std::filesystem::current_path(old_dir_);
+  std::error_code ec;
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  std::filesystem::remove_all(dir, ec);
+}
+
+RunOutcome Pc::run(const std::function<void()>& program) {
+  return run_scripted([&] {
+    program();
+    return 0;
+  });
+}
+
+std::string region(const Machine& m, int left, int top, int right, int bottom) {
+  std::string out;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) out += "0123456789abcdef"[m.screen.get(x, y)];
+    out += '\n';
+  }
+  return out;
+}
+
+Pixels pixels(const Machine& m) {
+  Pixels p;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) p[static_cast<size_t>(y * kScreenWidth + x)] = m.screen.get(x, y);
+  }
+  return p;
+}
+
+std::string compare(const Machine& m, const Pixels& before, const std::string& name) {
+  int count = 0, fx = -1, fy = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (m.screen.get(x, y) != before[static_cast<size_t>(y * kScreenWidth + x)]) {
+        if (count++ == 0) {
+          fx = x;
+          fy = y;
+        }
+      }
+    }
+  }
+  if (count == 0) return "same";
+  const std::filesystem::path out = std::filesystem::path(KERVO_SOURCE_DIR) / "tests" / "output";
+  std::filesystem::create_directories(out);
+  Image actual = screenshot(m, false);
+  Image expected = actual;
+  for (size_t i = 0; i < before.size(); ++i) expected.argb[i] = m.colours.argb(before[i]);
+  write_png((out / (name + ".actual.png")).string(), actual);
+  write_png((out / (name + ".expected.png")).string(), expected);
+  std::ostringstream s;
+  s << count << " pixels differ, the first at (" << fx << ", " << fy << "); see tests/output/"
+    << name << ".*.png";
+  return s.str();
+}
+
+void expect_pointer_rule(const Machine& m, int hide_counter) {
+  EXPECT_EQ(m.drawn_with_pointer_visible, 0) << "drawing while the pointer was visible";
+  EXPECT_EQ(m.mouse.hide_counter(), hide_counter) << "hides and shows do not balance";
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace kervo::test

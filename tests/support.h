@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "platform/framebuffer.h"
+#include "platform/host/scripted_host.h"
+#include "platform/machine.h"
+
+namespace kervo::test {
+
+// A fresh PC on a scripted host, in graphics mode with the toolkit palette and a reset mouse
+// whose pointer is shown, in a fresh empty current directory.
+class Pc : public ::testing::Test {
+ protected:
+  Pc();
+  ~Pc() override;
+
+  ScriptedHost host;
+  Machine m{host};
+
+  // Runs program on the script given so far.
+  RunOutcome run(const std::function<void()>& program);
+
+  std::filesystem::path dir;
+
+ private:
+  std::filesystem::path old_dir_;
+};
+
+// The pixel values of a region as text, a hex digit per pixel, a line per row.
+std::string region(const Machine& m, int left, int top, int right, int bottom);
+
+// A copy of every pixel value of the screen.
+using Pixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
+Pixels pixels(const Machine& m);
+// Where two screens differ: "same", or the first differing pixel and the count; on a
+// difference both screens are written as PNGs under the test output folder.
+std::string compare(const Machine& m, const Pixels& before, const std::string& name);
+
+// The pointer rule: nothing drawn while the pointer was visible, and the pointer shown again.
+void expect_pointer_rule(const Machine& m, int hide_counter = 0);
+
+std::string read_file(const std::filesystem::path& p);
+
+}  // namespace kervo::test
