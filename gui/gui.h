@@ -27,13 +27,14 @@ class areasave {
   void restore(const char* fil, int16_t x1, int16_t y1);
 
  private:
-  std::vector<uint8_t> pixels;  // image blocks of the whole rectangle, when not in the file
+  std::vector<uint8_t> pixels;  // an image block a row, when not in the file
+  unsigned rowbytes = 0;
 };
 
 class windows {
  public:
-  void createwindow(char ti, const char* tit, const char* fil, int16_t xt, int16_t yt,
-                    int16_t xb, int16_t yb, char bg, char men, const char* menub);
+  void createwindow(char ti, const char* tit, const char* fil, int16_t xt, int16_t yt, int16_t xb,
+                    int16_t yb, char bg, char men, const char* menub);
   void clswindow();
 
   int16_t xtl, ytl;

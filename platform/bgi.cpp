@@ -70,3 +70,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
 void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
   drawing().putimage(left, top, bitmap, bytes);
 }
+
+bool imagefits(int left, int top, const void* bitmap, size_t bytes) {
+  return machine().graphics.imagefits(left, top, bitmap, bytes);
+}

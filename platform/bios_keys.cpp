@@ -1,7 +1,6 @@
 #include "platform/bios_keys.h"
 
 #include <array>
-#include <cstddef>
 
 namespace kervo {
 namespace {

@@ -173,12 +173,24 @@ void GraphicsSurface::getimage(int left, int top, int right, int bottom, void* b
   }
 }
 
-bool GraphicsSurface::putimage(int left, int top, const void* block, size_t bytes) {
+bool GraphicsSurface::image_header(const void* block, size_t bytes, int* width, int* height) {
   if (block == nullptr || bytes < kImageHeader) return false;
   const auto* in = static_cast<const uint8_t*>(block);
-  const int w = in[0] | (in[1] << 8), h = in[2] | (in[3] << 8);
-  if (image_bytes(w, h) != bytes) return false;
-  const uint8_t* p = in + kImageHeader;
+  *width = in[0] | (in[1] << 8);
+  *height = in[2] | (in[3] << 8);
+  return image_bytes(*width, *height) == bytes;
+}
+
+bool GraphicsSurface::imagefits(int left, int top, const void* block, size_t bytes) const {
+  int w = 0, h = 0;
+  if (!image_header(block, bytes, &w, &h)) return false;
+  return left >= 0 && top >= 0 && left + w <= kScreenWidth && top + h <= kScreenHeight;
+}
+
+bool GraphicsSurface::putimage(int left, int top, const void* block, size_t bytes) {
+  int w = 0, h = 0;
+  if (!image_header(block, bytes, &w, &h)) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(block) + kImageHeader;
   const size_t row_bytes = static_cast<size_t>((w + 1) / 2);
   const Rect drawn = intersect({left, top, left + w - 1, top + h - 1}, screen_rect());
   for (int y = drawn.top; y <= drawn.bottom; ++y) {

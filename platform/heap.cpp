@@ -9,7 +9,8 @@ Heap::~Heap() {
 }
 
 void* Heap::allocate(size_t bytes) {
-  if (bytes > limit || in_use_ + bytes > limit) return nullptr;
+  if (bytes > limit || in_use_ + bytes > limit || grants_left == 0) return nullptr;
+  if (grants_left > 0) --grants_left;
   void* block = std::malloc(bytes == 0 ? 1 : bytes);
   if (block == nullptr) return nullptr;
   sizes_[block] = bytes;

@@ -16,6 +16,7 @@ class Heap {
   size_t blocks() const { return sizes_.size(); }
 
   size_t limit = static_cast<size_t>(-1);
+  long grants_left = -1;  // allocations that may still succeed; -1 for no limit
 
  private:
   std::map<void*, size_t> sizes_;

@@ -1,8 +1,9 @@
+#include "platform/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/graphics.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -41,8 +42,14 @@ TEST_F(Graphics, LineDrawsBothEndsInEveryDirection) {
   struct Case {
     int x1, y1, x2, y2;
   };
-  for (Case c : {Case{10, 10, 20, 10}, {20, 10, 10, 10}, {10, 10, 10, 20}, {10, 20, 10, 10},
-                 {10, 10, 17, 13}, {17, 13, 10, 10}, {3, 9, 1, 2}, {5, 5, 5, 5}}) {
+  for (Case c : {Case{10, 10, 20, 10},
+                 {20, 10, 10, 10},
+                 {10, 10, 10, 20},
+                 {10, 20, 10, 10},
+                 {10, 10, 17, 13},
+                 {17, 13, 10, 10},
+                 {3, 9, 1, 2},
+                 {5, 5, 5, 5}}) {
     int d = VGA, g = VGAHI;
     initgraph(&d, &g, "");
     setcolor(7);
@@ -152,8 +159,12 @@ TEST_F(Graphics, GetimageAndPutimageRoundTripAnyRectangle) {
   struct Case {
     int l, t, r, b, dx, dy;
   };
-  for (Case c : {Case{0, 0, 0, 0, 5, 5}, {3, 4, 3, 40, 100, 7}, {10, 20, 11, 20, 0, 0},
-                 {17, 9, 118, 60, 300, 400}, {0, 0, 639, 100, 0, 200}, {101, 7, 240, 8, 1, 1}}) {
+  for (Case c : {Case{0, 0, 0, 0, 5, 5},
+                 {3, 4, 3, 40, 100, 7},
+                 {10, 20, 11, 20, 0, 0},
+                 {17, 9, 118, 60, 300, 400},
+                 {0, 0, 639, 100, 0, 200},
+                 {101, 7, 240, 8, 1, 1}}) {
     SCOPED_TRACE(testing::Message() << c.l << "," << c.t << "-" << c.r << "," << c.b);
     paint_pattern();
     Pixels before = pixels(m);

@@ -19,7 +19,8 @@ Pc::Pc() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  dir = std::filesystem::temp_directory_path() / ("kervo-test-" + std::to_string(::getpid())) / name;
+  dir =
+      std::filesystem::temp_directory_path() / ("kervo-test-" + std::to_string(::getpid())) / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -56,7 +57,8 @@ std::string region(const Machine& m, int left, int top, int right, int bottom) {
 Pixels pixels(const Machine& m) {
   Pixels p;
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) p[static_cast<size_t>(y * kScreenWidth + x)] = m.screen.get(x, y);
+    for (int x = 0; x < kScreenWidth; ++x)
+      p[static_cast<size_t>(y * kScreenWidth + x)] = m.screen.get(x, y);
   }
   return p;
 }

@@ -1,0 +1,110 @@
+#include "gui/gui.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+
+int16_t handle = -1;
+
+namespace {
+
+bool put16(int16_t v) {
+  const unsigned char b[2] = {static_cast<unsigned char>(v & 0xFF),
+                              static_cast<unsigned char>((v >> 8) & 0xFF)};
+  return dos_write(handle, b, 2) == 2;
+}
+
+bool get16(int16_t* v) {
+  unsigned char b[2];
+  if (dos_read(handle, b, 2) != 2) return false;
+  *v = static_cast<int16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+
+// Band j's first row; band 0 is the one taller than the rest.
+int16_t bandtop(int16_t j, int16_t y1, int16_t k) {
+  return j == 0 ? y1 : static_cast<int16_t>(y1 + j * k + 1);
+}
+
+// With k = h / d, the last band runs to y2 so that the bands cover the whole rectangle. Its
+// k + h % d - 1 rows must be at least one and no more than band 0's k + 1, or it would need a
+// block larger than the one the trial allocation measured.
+bool bandsfit(int16_t d, int16_t h) {
+  if (d == 1) return true;
+  const int16_t k = h / d, rem = h % d;
+  return k >= 1 && rem <= 2 && k + rem >= 2;
+}
+
+}  // namespace
+
+bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const int16_t h = y2 - y1 + 1;
+  int16_t d = 1, k = y2 - y1;
+  for (;;) {
+    if (d > h) {
+      bell();  // not even the smallest band can be had
+      return false;
+    }
+    if (bandsfit(d, h)) {
+      const unsigned s = d == 1 ? imagesize(x1, y1, x2, y2) : imagesize(x1, y1, x2, y1 + k);
+      void* trial = s == 0xFFFF ? nullptr : mem_alloc(s);
+      mem_free(trial);
+      if (trial != nullptr) break;
+    }
+    ++d;
+    k = h / d;
+  }
+
+  bool whole = true;
+  if (!put16(d)) {
+    bell();
+    whole = false;
+  }
+  if (!put16(k)) {
+    bell();
+    whole = false;
+  }
+  for (int16_t j = 0; j < d; ++j) {
+    const int16_t top = bandtop(j, y1, k);
+    const int16_t bottom = j == d - 1 ? y2 : static_cast<int16_t>(y1 + (j + 1) * k);
+    const unsigned n = imagesize(x1, top, x2, bottom);
+    void* block = mem_alloc(n);
+    if (block == nullptr) {
+      bell();
+      return false;
+    }
+    getimage(x1, top, x2, bottom, block);
+    if (!put16(static_cast<int16_t>(n))) {
+      bell();
+      whole = false;
+    }
+    if (dos_write(handle, block, n) != static_cast<long>(n)) {
+      bell();
+      whole = false;
+    }
+    mem_free(block);
+  }
+  return whole;
+}
+
+// The file is untrusted: drawing stops at the first band record that is short, whose block
+// disagrees with its byte count, or that would not lie on the screen.
+void putimag(int16_t x1, int16_t y1) {
+  int16_t d = 1, k = 0;
+  get16(&d);
+  get16(&k);
+  for (int16_t j = 0; j < d; ++j) {
+    int16_t field = 0;
+    if (!get16(&field)) return;
+    const unsigned n = static_cast<uint16_t>(field);
+    void* block = mem_alloc(n);
+    if (block == nullptr) {
+      bell();
+      return;
+    }
+    const int16_t top = bandtop(j, y1, k);
+    const bool sound =
+        dos_read(handle, block, n) == static_cast<long>(n) && imagefits(x1, top, block, n);
+    if (sound) putimage(x1, top, block, COPY_PUT, n);
+    mem_free(block);
+    if (!sound) return;
+  }
+}
