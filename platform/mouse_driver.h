@@ -30,6 +30,8 @@ class MouseDriver {
   void host_move(int x, int y);
   void host_buttons(int mask, int x, int y);
   bool has_pending() const { return !pending_.empty(); }
+  // The next status read belongs to the same instant as the button change just reported.
+  bool settling() const { return changed_at_last_status_; }
 
   bool visible() const { return hide_counter_ == 0; }
   int hide_counter() const { return hide_counter_; }

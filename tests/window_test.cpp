@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +29,8 @@ TEST_F(Window, ClosingGivesBackEveryPixelWhateverItShowed) {
   for (char ti : {0, 1}) {
     for (char men : {0, 1}) {
       for (char bg : {56, 62, 5}) {
-        SCOPED_TRACE(testing::Message() << "title " << int{ti} << " menu " << int{men} << " bg " << int{bg});
+        SCOPED_TRACE(testing::Message()
+                     << "title " << int{ti} << " menu " << int{men} << " bg " << int{bg});
         Pixels before = pixels(m);
         windows w;
         w.createwindow(ti, "Title", "win.$$$", 150, 140, 500, 340, bg, men, "File  Effects");
@@ -49,8 +49,8 @@ TEST_F(Window, ClosingGivesBackEveryPixelWhateverItShowed) {
 TEST_F(Window, TheMainWindowHasItsTitleBarMenuBarAndClientArea) {
   Pixels before = pixels(m);
   windows w;
-  w.createwindow(1, "KERVO - Mouse pointer for 16 color VGA", "temp1.$$$", 0, 0, 639, 479, 62,
-                 1, "File  Effects");
+  w.createwindow(1, "KERVO - Mouse pointer for 16 color VGA", "temp1.$$$", 0, 0, 639, 479, 62, 1,
+                 "File  Effects");
   const int t = 13 + 31;  // the menu-bar text's height, and the four rows below it
   EXPECT_EQ(getpixel(5, 6), 1u);
   EXPECT_EQ(getpixel(634, 24), 1u);
@@ -81,7 +81,8 @@ TEST_F(Window, AnUnwritableDirectoryStillGivesTheGridBack) {
     // Root writes anywhere; a failing file system is the same to the window.
     m.files.faults.fail_create = true;
   } else {
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
   Pixels before = pixels(m);
   windows w;

@@ -7,9 +7,14 @@
 
 namespace kervo {
 
-ScriptedHost& ScriptedHost::step(std::function<void(Machine&)> fn) {
-  steps_.push_back(std::move(fn));
+ScriptedHost& ScriptedHost::step(std::function<void(Machine&)> fn, bool waits_for_input_taken) {
+  steps_.push_back({std::move(fn), waits_for_input_taken});
   return *this;
+}
+
+bool ScriptedHost::input_queued(const Machine& m) {
+  return m.mouse.has_pending() || m.mouse.settling() || m.keyboard.waiting() > 0 ||
+         m.keyboard.console_has_pending();
 }
 
 ScriptedHost& ScriptedHost::key(uint8_t ch, uint8_t scan) {
@@ -64,7 +69,7 @@ ScriptedHost& ScriptedHost::advance_ticks(uint32_t ticks) {
 }
 
 ScriptedHost& ScriptedHost::check(std::function<void(Machine&)> fn) {
-  return step(std::move(fn));
+  return step(std::move(fn), true);
 }
 
 ScriptedHost& ScriptedHost::close_window() {
@@ -72,18 +77,20 @@ ScriptedHost& ScriptedHost::close_window() {
 }
 
 void ScriptedHost::poll(Machine& m, PollKind) {
-  if (!steps_.empty()) {
+  if (!steps_.empty() && !(steps_.front().waits_for_input_taken && input_queued(m))) {
     idle_polls_ = 0;
-    auto fn = std::move(steps_.front());
+    auto fn = std::move(steps_.front().fn);
     steps_.pop_front();
     fn(m);
     return;
   }
   // Out of steps: the program is waiting for input unless something it will read is still
   // queued. A held button with nothing queued can only wait for its release.
-  const bool mouse_queued = m.mouse.has_pending();
+  const bool mouse_queued = m.mouse.has_pending() || m.mouse.settling();
   const bool keys_queued = m.keyboard.waiting() > 0 || m.keyboard.console_has_pending();
-  if (!mouse_queued && (!keys_queued || m.mouse.buttons() != 0)) throw ScriptEnd{};
+  if (steps_.empty() && !mouse_queued && (!keys_queued || m.mouse.buttons() != 0)) {
+    throw ScriptEnd{};
+  }
   if (++idle_polls_ > 10'000'000)
     throw std::runtime_error("the program polls without taking its input");
 }

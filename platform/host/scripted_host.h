@@ -33,7 +33,7 @@ class ScriptedHost : public Host {
   ScriptedHost& click(int x, int y, int mask = 1);
   ScriptedHost& advance_ms(uint64_t ms);
   ScriptedHost& advance_ticks(uint32_t ticks);
-  // Runs when the program next polls.
+  // Runs when the program next polls with all earlier input taken.
   ScriptedHost& check(std::function<void(Machine&)> fn);
   // The window is closed by the user.
   ScriptedHost& close_window();
@@ -53,8 +53,13 @@ class ScriptedHost : public Host {
   [[noreturn]] void end_process(Machine&, int status) override;
 
  private:
-  ScriptedHost& step(std::function<void(Machine&)> fn);
-  std::deque<std::function<void(Machine&)>> steps_;
+  struct Step {
+    std::function<void(Machine&)> fn;
+    bool waits_for_input_taken;
+  };
+  ScriptedHost& step(std::function<void(Machine&)> fn, bool waits_for_input_taken = false);
+  static bool input_queued(const Machine& m);
+  std::deque<Step> steps_;
   uint64_t now_us_ = 0;
   int x_ = 0, y_ = 0, buttons_ = 0;
   uint64_t idle_polls_ = 0;
