@@ -44,7 +44,8 @@ bool write_text_file(const char* name, const std::string& text, std::string* rea
   }
 
   const std::string target = name;
-  if (target.empty() || target.back() == '/') return fail(reason, std::strerror(EISDIR), -1, "");
+  if (target.empty()) return fail(reason, std::strerror(ENOENT), -1, "");
+  if (target.back() == '/') return fail(reason, std::strerror(EISDIR), -1, "");
   if (files.faults.fail_create) return fail(reason, std::strerror(EACCES), -1, "");
 
   std::string tmp = directory_of(target) + "/.kervo-XXXXXX";
