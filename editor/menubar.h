@@ -2,15 +2,22 @@
 
 #include <cstdint>
 
-// The main window's menu bar with its File and Effects menus.
+#include "gui/gui.h"
+
+// The main window with its menu bar, and the File and Effects menus behind its titles.
 struct menubar {
-  void open();  // the main window and the menu items
+  void open();  // the main window on "temp1.$$$" and the menus' items
   void file();
   void effects();
+
+  windows win1;
+  menu mfile;
+  menu meffects;
 };
 
 // The code of the title a click was released on: 333 File, 318 Effects, else 1.
 int16_t msmenulft();
 
-// Ends the program by way of shut-down with the status.
+// Every way out: the main window's save file goes, the screen goes back to text mode, the
+// process ends with the status.
 [[noreturn]] void quit(int status);

@@ -33,7 +33,7 @@ void MouseDriver::place(int x, int y) {
 }
 
 void MouseDriver::host_move(int x, int y) {
-  if (pending_.empty()) {
+  if (pending_.empty() && !changed_at_last_status_) {
     place(x, y);
   } else {
     pending_.push_back({false, 0, x, y});
@@ -61,7 +61,6 @@ void MouseDriver::apply_pending() {
     place(e.x, e.y);
     buttons_ = e.mask;
     changed_at_last_status_ = true;
-    while (!pending_.empty() && !pending_.front().buttons_change) pending_.pop_front();
   }
 }
 

@@ -32,12 +32,6 @@ class Export : public Pc {
       for (int c = 0; c < 16; ++c) paint(r, c, colour);
     }
   }
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
 };
 
 // The file as it must be for 32 given words, laid out by hand: four words a line, an empty

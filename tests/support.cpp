@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,7 +13,7 @@
 
 namespace kervo::test {
 
-Pc::Pc() {
+Sandbox::Sandbox() {
   old_dir_ = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -24,6 +25,9 @@ Pc::Pc() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
+}
+
+Pc::Pc() {
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
   colors();
@@ -31,18 +35,25 @@ Pc::Pc() {
   showmouse();
 }
 
-Pc::~Pc() {
+Sandbox::~Sandbox() {
   std::filesystem::current_path(old_dir_);
   std::error_code ec;
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
   std::filesystem::remove_all(dir, ec);
 }
 
-RunOutcome Pc::run(const std::function<void()>& program) {
+RunOutcome Sandbox::run(const std::function<void()>& program) {
   return run_scripted([&] {
     program();
     return 0;
   });
+}
+
+std::vector<std::string> Sandbox::files() const {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string region(const Machine& m, int left, int top, int right, int bottom) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/framebuffer.h"
 #include "platform/host/scripted_host.h"
@@ -12,23 +13,30 @@
 
 namespace kervo::test {
 
-// A fresh PC on a scripted host, in graphics mode with the toolkit palette and a reset mouse
-// whose pointer is shown, in a fresh empty current directory.
-class Pc : public ::testing::Test {
+// A fresh PC on a scripted host, in a fresh empty current directory.
+class Sandbox : public ::testing::Test {
  protected:
-  Pc();
-  ~Pc() override;
+  Sandbox();
+  ~Sandbox() override;
 
   ScriptedHost host;
   Machine m{host};
 
   // Runs program on the script given so far.
   RunOutcome run(const std::function<void()>& program);
+  // The names in the directory, sorted.
+  std::vector<std::string> files() const;
 
   std::filesystem::path dir;
 
  private:
   std::filesystem::path old_dir_;
+};
+
+// The same in graphics mode with the toolkit palette and a reset mouse whose pointer is shown.
+class Pc : public Sandbox {
+ protected:
+  Pc();
 };
 
 // The pixel values of a region as text, a hex digit per pixel, a line per row.

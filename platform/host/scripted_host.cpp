@@ -77,7 +77,11 @@ ScriptedHost& ScriptedHost::close_window() {
 }
 
 void ScriptedHost::poll(Machine& m, PollKind) {
-  if (!steps_.empty() && !(steps_.front().waits_for_input_taken && input_queued(m))) {
+  // Steps keep their order: none is taken while an earlier button change waits to be seen, and a
+  // check also waits for earlier keys to be read.
+  const bool mouse_busy = m.mouse.has_pending() || m.mouse.settling();
+  if (!steps_.empty() && !mouse_busy &&
+      !(steps_.front().waits_for_input_taken && input_queued(m))) {
     idle_polls_ = 0;
     auto fn = std::move(steps_.front().fn);
     steps_.pop_front();
@@ -91,8 +95,13 @@ void ScriptedHost::poll(Machine& m, PollKind) {
   if (steps_.empty() && !mouse_queued && (!keys_queued || m.mouse.buttons() != 0)) {
     throw ScriptEnd{};
   }
-  if (++idle_polls_ > 10'000'000)
-    throw std::runtime_error("the program polls without taking its input");
+  if (++idle_polls_ > 10'000'000) {
+    throw std::runtime_error(
+        "the program polls without taking its input: " + std::to_string(m.keyboard.waiting()) +
+        " keys waiting, buttons " + std::to_string(m.mouse.buttons()) + ", mouse events " +
+        (m.mouse.has_pending() ? "queued" : "none") + ", " + std::to_string(steps_.size()) +
+        " steps left");
+  }
 }
 
 void ScriptedHost::end_process(Machine&, int status) {
