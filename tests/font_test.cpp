@@ -1,0 +1,150 @@
+#include "input/input.h"
+#include "platform/font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/host/png.h"
+#include "tests/support.h"
+
+namespace kervo::test {
+namespace {
+
+using Font = Pc;
+
+struct Size {
+  int multx, divx, multy, divy;
+  int height;
+};
+// Every size the program draws text in, with the height it must have.
+constexpr Size kSizes[] = {{6, 6, 12, 10, 12},
+                           {6, 6, 14, 10, 14},
+                           {6, 6, 15, 10, 15},
+                           {7, 6, 13, 10, 13},
+                           {7, 6, 14, 10, 14}};
+
+void style(const Size& s) {
+  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
+  setusercharsize(s.multx, s.divx, s.multy, s.divy);
+}
+
+std::string printable() {
+  std::string all;
+  for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+  return all;
+}
+
+void clear() {
+  setfillstyle(SOLID_FILL, 0);
+  bar(0, 0, 639, 479);
+}
+
+TEST_F(Font, MetricsAtEverySize) {
+  for (const Size& s : kSizes) {
+    style(s);
+    EXPECT_EQ(textheight("x"), s.height);
+    EXPECT_EQ(textheight(""), s.height) << "the height is the same for every string";
+  }
+  style(kSizes[0]);
+  EXPECT_EQ(textwidth("H"), 5);
+  EXPECT_EQ(textwidth("HHHHHHH"), 39);
+  EXPECT_EQ(textwidth("Exit       Alt+X"), 89);
+  EXPECT_EQ(textwidth(""), 0);
+  style(kSizes[3]);
+  EXPECT_EQ(textwidth("File  "), 39);
+}
+
+TEST_F(Font, EveryStrokeStaysInItsCharactersCell) {
+  hidemouse();
+  for (const Size& s : kSizes) {
+    style(s);
+    for (int c = 33; c < 127; ++c) {
+      const char text[] = {static_cast<char>(c), '\0'};
+      clear();
+      setcolor(15);
+      outtextxy(100, 100, text);
+      const int w = textwidth("HH") - textwidth("H");  // the narrowest cell at this size
+      int pixels_set = 0;
+      for (int y = 90; y < 130; ++y) {
+        for (int x = 90; x < 130; ++x) {
+          if (getpixel(x, y) == 0) continue;
+          ++pixels_set;
+          EXPECT_TRUE(x >= 100 && x < 100 + w && y >= 100 && y < 100 + s.height)
+              << "'" << text << "' at " << s.multx << "/" << s.divx << " " << s.multy << "/"
+              << s.divy << " sets (" << x - 100 << ", " << y - 100 << ")";
+        }
+      }
+      EXPECT_GT(pixels_set, 0) << "'" << text << "' draws nothing";
+    }
+  }
+}
+
+TEST_F(Font, AStringIsItsCharactersDrawnAtTheirPenPositions) {
+  hidemouse();
+  const std::string all = printable();
+  for (const Size& s : kSizes) {
+    style(s);
+    clear();
+    setcolor(15);
+    outtextxy(3, 50, all.c_str());
+    const Pixels whole = pixels(m);
+    clear();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const char one[] = {all[i], '\0'};
+      outtextxy(3 + textwidth(all.substr(0, i).c_str()), 50, one);
+    }
+    EXPECT_EQ(compare(m, whole, "font-pen-positions"), "same") << s.multx << "/" << s.multy;
+  }
+}
+
+TEST_F(Font, TheMenuBarTitlesLandOnTheBarsText) {
+  hidemouse();
+  style(kSizes[3]);
+  setcolor(15);
+  outtextxy(8, 27, "File  Effects");
+  const Pixels bar_text = pixels(m);
+  clear();
+  outtextxy(8, 27, "File");
+  outtextxy(47, 27, "Effects");
+  EXPECT_EQ(compare(m, bar_text, "font-titles"), "same");
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (getpixel(x, y) == 0) continue;
+      EXPECT_TRUE(y >= 27 && y <= 39 && ((x >= 8 && x <= 34) || (x >= 47 && x <= 95)))
+          << "(" << x << ", " << y << ")";
+    }
+  }
+}
+
+// The sample sheet in docs/, written when KERVO_WRITE_DOCS is set.
+TEST_F(Font, SampleSheet) {
+  if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
+  hidemouse();
+  setfillstyle(SOLID_FILL, 63);
+  bar(0, 0, 639, 479);
+  setcolor(0);
+  const std::string all = printable();
+  int y = 4;
+  for (const Size& s : kSizes) {
+    style(s);
+    outtextxy(4, y, all.substr(0, 48).c_str());
+    outtextxy(4, y + s.height + 2, all.substr(48).c_str());
+    outtextxy(4, y + 2 * (s.height + 2), "KERVO - Mouse pointer for 16 color VGA   File  Effects");
+    y += 3 * (s.height + 2) + 8;
+  }
+  Image shot = screenshot(m, false);
+  Image sheet;
+  sheet.width = 640 * 2;
+  sheet.height = y * 2;
+  for (int yy = 0; yy < sheet.height; ++yy) {
+    for (int xx = 0; xx < sheet.width; ++xx)
+      sheet.argb.push_back(shot.argb[static_cast<size_t>(yy / 2 * 640 + xx / 2)]);
+  }
+  ASSERT_TRUE(write_png(std::string(KERVO_SOURCE_DIR) + "/docs/font-sheet.png", sheet));
+}
+
+}  // namespace
+}  // namespace kervo::test
