@@ -38,7 +38,7 @@ void bevel(const pushbutton& b, int light, int dark) {
 // Where the caption goes so that it is centred; in the widget text style.
 void captionorigin(const pushbutton& b, int16_t* xte, int16_t* yte) {
   *xte = static_cast<int16_t>(half(b.xl + b.xr) - half(textwidth(b.caption)));
-  *yte = static_cast<int16_t>(half(b.yl + b.yr) - half(textheight(b.caption)));
+  *yte = static_cast<int16_t>(half(b.yl + b.yr) - half(textheight(b.caption)) - 1);
 }
 
 }  // namespace
