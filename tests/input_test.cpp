@@ -1,0 +1,178 @@
+#include "input/input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/regs.h"
+#include "tests/support.h"
+
+namespace kervo::test {
+namespace {
+
+using Input = Pc;
+
+TEST_F(Input, KeyCodesFromTheBiosPairs) {
+  struct Case {
+    KeyStroke k;
+    int16_t code;
+  };
+  const Case cases[] = {{{'a', 0x1E}, 'a'}, {{13, 0x1C}, 13},    {{0, 0x21}, 333},
+                        {{0, 0x12}, 318},   {{0, 0x2D}, 345},    {{0, 0x48}, 372},
+                        {{0, 0x50}, 380},   {{0xE0, 0x48}, 224}, {{1, 0x1E}, 1},
+                        {{0, 0x00}, 300},   {{0xFF, 0x00}, 255}, {{0, 0xFF}, 555}};
+  for (const Case& c : cases) host.key(c.k);
+  RunOutcome out = run([&] {
+    for (const Case& c : cases) {
+      EXPECT_EQ(keypress(), c.code) << "peeking leaves the key waiting";
+      EXPECT_EQ(input(), c.code);
+      EXPECT_EQ(xmouse, -1);
+      EXPECT_EQ(ymouse, -1);
+    }
+  });
+  EXPECT_TRUE(out.exited);
+  EXPECT_FALSE(m.keyboard.console_has_pending()) << "every key was taken whole";
+}
+
+TEST_F(Input, TheConsoleReadHandsTheScanCodeOfAnExtendedKeyNext) {
+  host.key(0, 0x3B).key('x', 0x2D).key(0, 0);
+  run([] {
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), 0x3B);
+    EXPECT_EQ(getch(), 'x');
+    EXPECT_EQ(getch(), 0) << "a (0, 0) key takes a single read";
+  });
+  EXPECT_FALSE(m.keyboard.console_has_pending());
+}
+
+TEST_F(Input, AWaitingKeyWinsOverAHeldButton) {
+  // The key and the press both arrive before the program's first look.
+  host.check([](Machine& mm) {
+    mm.mouse.host_buttons(1, 100, 100);
+    mm.keyboard.host_type({'k', 0x25});
+  });
+  host.move(100, 100).release();
+  int16_t first = 0, second = 0;
+  run([&] {
+    first = input();
+    second = input();
+  });
+  EXPECT_EQ(first, 'k');
+  EXPECT_EQ(second, 1) << "the click is still seen: it was held until released";
+  EXPECT_EQ(xmouse, 100);
+}
+
+TEST_F(Input, AClickReportsThePressAndReleasePoints) {
+  host.move(10, 20).press(1).move(30, 40).press(2).release();
+  int16_t r = 0;
+  run([&] { r = input(); });
+  EXPECT_EQ(r, 1) << "the mask seen at the press";
+  EXPECT_EQ(xmouse1, 10);
+  EXPECT_EQ(ymouse1, 20);
+  EXPECT_EQ(xmouse, 30);
+  EXPECT_EQ(ymouse, 40);
+}
+
+TEST_F(Input, EveryPressIsSeenEvenWhenPressAndReleaseComeTogether) {
+  // Both reach the driver before the program looks, as a quick tap on a touchpad does.
+  host.check([](Machine& mm) {
+    mm.mouse.host_buttons(1, 5, 6);
+    mm.mouse.host_buttons(0, 5, 6);
+    mm.mouse.host_buttons(2, 7, 8);
+    mm.mouse.host_buttons(0, 7, 8);
+  });
+  int16_t a = 0, b = 0;
+  run([&] {
+    a = input();
+    b = input();
+  });
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(xmouse, 7);
+}
+
+TEST_F(Input, InputkNeverWaitsAndNeverLooksAtTheMouse) {
+  host.click(50, 60);
+  xmouse = 123;
+  int16_t k = -5;
+  run([&] { k = inputk(); });
+  EXPECT_EQ(k, 0);
+  EXPECT_EQ(xmouse, 123);
+}
+
+TEST_F(Input, TheHideCounterNests) {
+  EXPECT_TRUE(m.mouse.visible());
+  hidemouse();
+  hidemouse();
+  showmouse();
+  EXPECT_FALSE(m.mouse.visible());
+  showmouse();
+  showmouse();
+  EXPECT_TRUE(m.mouse.visible());
+  EXPECT_EQ(m.mouse.hide_counter(), 0) << "show on a visible pointer changes nothing";
+  initmouse_hard();
+  EXPECT_EQ(m.mouse.hide_counter(), -1);
+}
+
+TEST_F(Input, PositionLimitsAndPlacement) {
+  set_horiz_vp(300, 100);
+  set_vert_vp(200, 50);
+  placemouse(10, 400);
+  EXPECT_EQ(m.mouse.x(), 100);
+  EXPECT_EQ(m.mouse.y(), 200);
+  m.mouse.host_move(639, 0);
+  EXPECT_EQ(m.mouse.x(), 300);
+  EXPECT_EQ(m.mouse.y(), 50);
+  host.move(0, 0);
+  int16_t x = 0, y = 0;
+  run([&] { wheremouse(&x, &y); });
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+}
+
+TEST_F(Input, ThePointerIsComposedByTheDriversRule) {
+  // Columns: black, white, transparent, inverted; the pointer's hot spot at its second pixel.
+  uint16_t shape[32] = {};
+  for (int r = 0; r < 16; ++r) {
+    shape[r] = 0x3FFF;       // screen mask: 0 0 1 1 ...
+    shape[16 + r] = 0x5000;  // cursor mask: 0 1 0 1 0 ...
+  }
+  new_ms_cursor(shape, 1, 0);
+  placemouse(11, 20);
+  m.screen.fill({10, 20, 13, 20}, 6);
+  m.screen.set(10, 21, 3);
+  std::vector<uint32_t> frame(640 * 480);
+  m.compose(screen_rect(), frame.data(), 640);
+  auto shown = [&](int x, int y) { return frame[static_cast<size_t>(y * 640 + x)]; };
+  EXPECT_EQ(shown(10, 20), m.colours.argb(0));
+  EXPECT_EQ(shown(11, 20), m.colours.argb(15));
+  EXPECT_EQ(shown(12, 20), m.colours.argb(6));
+  EXPECT_EQ(shown(13, 20), m.colours.argb(6 ^ 15));
+  EXPECT_EQ(shown(14, 20), m.colours.argb(0)) << "the transparent rest of the row over black";
+  EXPECT_EQ(shown(10, 21), m.colours.argb(0));
+  EXPECT_EQ(m.screen.get(11, 20), 6) << "getpixel never sees the pointer";
+  hidemouse();
+  m.compose(screen_rect(), frame.data(), 640);
+  EXPECT_EQ(shown(11, 20), m.colours.argb(6));
+  // At the screen's edge the shape is clipped.
+  showmouse();
+  placemouse(639, 479);
+  m.compose(screen_rect(), frame.data(), 640);
+  EXPECT_EQ(shown(638, 479), m.colours.argb(0));
+}
+
+TEST_F(Input, TheClockCountsBiosTicks) {
+  int32_t t0 = 0, t1 = 0, t2 = 0;
+  host.advance_ms(1000).advance_ms(0).advance_ms(0);
+  run([&] {
+    t0 = biostime(0, 0);
+    t1 = biostime(0, 0);
+    delay(150);
+    t2 = biostime(0, 0);
+  });
+  EXPECT_EQ(t0, 18) << "1193182 / 65536 ticks a second";
+  EXPECT_EQ(t1, 18);
+  EXPECT_EQ(t2, 20) << "delay lets the time pass";
+}
+
+}  // namespace
+}  // namespace kervo::test
