@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "editor/editor.h"
+#include "gui/gui.h"
+#include "input/input.h"
+#include "platform/graphics.h"
+#include "platform/host/png.h"
+#include "tests/support.h"
+
+namespace kervo::test {
+namespace {
+
+// Pictures for the README and docs/, made when KERVO_WRITE_DOCS is set.
+class Docs : public Sandbox {
+ protected:
+  void SetUp() override {
+    if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
+  }
+  static void write(const Machine& mm, const std::string& name, Rect crop = screen_rect(),
+                    int scale = 1) {
+    Image shot = screenshot(mm, true);
+    Image out;
+    out.width = crop.width() * scale;
+    out.height = crop.height() * scale;
+    for (int y = 0; y < out.height; ++y) {
+      for (int x = 0; x < out.width; ++x) {
+        out.argb.push_back(
+            shot.argb[static_cast<size_t>((crop.top + y / scale) * 640 + crop.left + x / scale)]);
+      }
+    }
+    ASSERT_TRUE(write_png(std::string(KERVO_SOURCE_DIR) + "/docs/" + name, out));
+  }
+
+  // An arrow in black and white with a patch of inverted pixels, painted through the menus.
+  void paint_arrow() {
+    static const char* const kShape[16] = {
+        "B...............", "BB..............", "BWB.........RR..", "BWWB........RR..",
+        "BWWWB...........", "BWWWWB..........", "BWWWWWB.........", "BWWWWWWB........",
+        "BWWWWWWWB.......", "BWWWWWBBBB......", "BWWBWWB.........", "BWB.BWWB........",
+        "BB..BWWB........", "B....BWWB.......", ".....BWWB.......", "......BB........"};
+    const char kinds[] = "BWR";
+    for (int k = 0; k < 3; ++k) {
+      const int item = k == 2 ? 3 : k;
+      host.click(60, 33).click(80, 48 + 15 * item);
+      for (int r = 0; r < 16; ++r) {
+        for (int c = 0; c < 16; ++c) {
+          if (kShape[r][c] == kinds[k]) host.click(207 + 15 * c, 157 + 15 * r);
+        }
+      }
+    }
+  }
+};
+
+TEST_F(Docs, Editor) {
+  paint_arrow();
+  host.move(470, 260);
+  host.check([](Machine& mm) { write(mm, "editor.png"); });
+  host.click(20, 33).move(60, 64);
+  host.check([](Machine& mm) { write(mm, "editor-file-menu.png"); });
+  host.key(27, 0x01).click(60, 33).move(90, 79);
+  host.check([](Machine& mm) { write(mm, "editor-effects-menu.png"); });
+  host.key(27, 0x01).click(20, 33).click(40, 63).type("arrow");
+  host.check([](Machine& mm) { write(mm, "editor-save-dialog.png"); });
+  run_scripted(kervo_main);
+}
+
+TEST_F(Docs, MenuWithADisabledItemAndASeparator) {
+  int d = VGA, g = VGAHI;
+  initgraph(&d, &g, "");
+  colors();
+  initmouse_soft();
+  hidemouse();
+  setfillstyle(SOLID_FILL, 62);
+  bar(0, 0, 639, 479);
+  showmouse();
+  menu mn;
+  mn.item("Open...");
+  mn.item("Print");
+  mn.item("-");
+  mn.item("Close");
+  mn.enabled(1, 0);
+  host.key(0, 0x50).move(200, 200);
+  host.check([](Machine& mm) { write(mm, "menu-disabled-separator.png", {0, 0, 120, 90}, 3); });
+  run([&] { mn.show(10, 10, "m.$$$"); });
+}
+
+}  // namespace
+}  // namespace kervo::test
