@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "editor/editor.h"
@@ -64,7 +65,10 @@ TEST_F(Docs, Editor) {
   host.check([](Machine& mm) { write(mm, "editor-effects-menu.png"); });
   host.key(27, 0x01).click(20, 33).click(40, 63).type("arrow");
   host.check([](Machine& mm) { write(mm, "editor-save-dialog.png"); });
+  host.key(13, 0x1C).click(280, 310);
   run_scripted(kervo_main);
+  std::filesystem::copy_file("arrow.msh", std::string(KERVO_SOURCE_DIR) + "/docs/arrow.msh",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(Docs, MenuWithADisabledItemAndASeparator) {
