@@ -12,7 +12,7 @@ namespace kervo::test {
 namespace {
 
 constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kAltX{0, 0x2D}, kEnter{13, 0x1C},
-    kEsc{27, 0x01}, kDown{0, 0x50}, kTab{9, 0x0F}, kF1{0, 0x3B}, kF2{0, 0x3C};
+    kEsc{27, 0x01}, kDown{0, 0x50}, kTab{9, 0x0F};
 
 // The editor from its start, on the script given so far.
 class Editor : public Sandbox {
@@ -83,7 +83,8 @@ TEST_F(Editor, ClicksOnLinesFramesAndOutsidePaintNothing) {
   host.key(1, 0x1E);            // Ctrl+A: a left "click" at (-1, -1)
   host.click(cx(2), cy(2), 3);  // both buttons
   host.click(cx(2), cy(2), 4);  // the middle button
-  host.key(kF1).key(kF2).key('a', 0x1E);
+  host.key(scan::kF1, Modifier::None).key(scan::kF2, Modifier::None).key(scan::kA, Modifier::None);
+  host.key(scan::kF12, Modifier::None).key(scan::kUp, Modifier::Ctrl);  // never reach the BIOS
   expect_idle_in_main_loop(run_scripted(kervo_main));
   EXPECT_EQ(compare(m, before, "nothing-painted"), "same");
 }

@@ -21,6 +21,11 @@ ScriptedHost& ScriptedHost::key(uint8_t ch, uint8_t scan) {
   return step([=](Machine& m) { m.keyboard.host_type({ch, scan}); });
 }
 
+ScriptedHost& ScriptedHost::key(uint8_t scan_code, Modifier mod) {
+  if (auto k = bios_key(scan_code, mod)) return key(*k);
+  return *this;
+}
+
 ScriptedHost& ScriptedHost::type(const std::string& text) {
   for (char c : text) {
     auto k = bios_key_for_char(static_cast<unsigned char>(c));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/bios_keys.h"
 #include "platform/host.h"
 #include "platform/keyboard_bios.h"
 
@@ -24,6 +25,9 @@ class ScriptedHost : public Host {
 
   ScriptedHost& key(uint8_t ch, uint8_t scan);
   ScriptedHost& key(KeyStroke k) { return key(k.ch, k.scan); }
+  // A key by its scan code and modifier, as the BIOS reports it; one it does not report never
+  // arrives.
+  ScriptedHost& key(uint8_t scan_code, Modifier mod);
   // Printable text as a US keyboard types it, each character with its key's scan code.
   ScriptedHost& type(const std::string& text);
   ScriptedHost& move(int x, int y);
