@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "gui/gui.h"
@@ -89,6 +90,34 @@ TEST_F(Docs, MenuWithADisabledItemAndASeparator) {
   host.key(0, 0x50).move(200, 200);
   host.check([](Machine& mm) { write(mm, "menu-disabled-separator.png", {0, 0, 120, 90}, 3); });
   run([&] { mn.show(10, 10, "m.$$$"); });
+}
+
+// The program's icon at the usual sizes, drawn from the pointer in docs/arrow.msh: black and
+// white as they are, transparent pixels clear, inverted ones magenta.
+TEST_F(Docs, Icons) {
+  const std::string text = read_file(std::string(KERVO_SOURCE_DIR) + "/docs/arrow.msh");
+  std::vector<unsigned> words;
+  for (size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2)) {
+    words.push_back(static_cast<unsigned>(std::stoul(text.substr(at + 2, 4), nullptr, 16)));
+  }
+  ASSERT_EQ(words.size(), 32u);
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const int scale = size / 16;
+    Image icon;
+    icon.width = icon.height = size;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int bit = 15 - x / scale;
+        const bool screen = (words[static_cast<size_t>(y / scale)] >> bit) & 1;
+        const bool cursor = (words[static_cast<size_t>(16 + y / scale)] >> bit) & 1;
+        icon.argb.push_back(screen ? (cursor ? 0xFFAA00AAu : 0u)
+                                   : (cursor ? 0xFFFFFFFFu : 0xFF000000u));
+      }
+    }
+    ASSERT_TRUE(write_png(
+        std::string(KERVO_SOURCE_DIR) + "/data/icons/kervo-" + std::to_string(size) + ".png",
+        icon));
+  }
 }
 
 }  // namespace
