@@ -23,17 +23,7 @@ class Docs : public Sandbox {
   }
   static void write(const Machine& mm, const std::string& name, Rect crop = screen_rect(),
                     int scale = 1) {
-    Image shot = screenshot(mm, true);
-    Image out;
-    out.width = crop.width() * scale;
-    out.height = crop.height() * scale;
-    for (int y = 0; y < out.height; ++y) {
-      for (int x = 0; x < out.width; ++x) {
-        out.argb.push_back(
-            shot.argb[static_cast<size_t>((crop.top + y / scale) * 640 + crop.left + x / scale)]);
-      }
-    }
-    ASSERT_TRUE(write_png(std::string(KERVO_SOURCE_DIR) + "/docs/" + name, out));
+    write_doc(enlarge(screenshot(mm, true), crop, scale), name);
   }
 
   // An arrow in black and white with a patch of inverted pixels, painted through the menus.

@@ -1,4 +1,3 @@
-#include "input/input.h"
 #include "platform/font.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/input.h"
 #include "platform/graphics.h"
 #include "platform/host/png.h"
 #include "tests/support.h"
@@ -135,15 +135,7 @@ TEST_F(Font, SampleSheet) {
     outtextxy(4, y + 2 * (s.height + 2), "KERVO - Mouse pointer for 16 color VGA   File  Effects");
     y += 3 * (s.height + 2) + 8;
   }
-  Image shot = screenshot(m, false);
-  Image sheet;
-  sheet.width = 640 * 2;
-  sheet.height = y * 2;
-  for (int yy = 0; yy < sheet.height; ++yy) {
-    for (int xx = 0; xx < sheet.width; ++xx)
-      sheet.argb.push_back(shot.argb[static_cast<size_t>(yy / 2 * 640 + xx / 2)]);
-  }
-  ASSERT_TRUE(write_png(std::string(KERVO_SOURCE_DIR) + "/docs/font-sheet.png", sheet));
+  write_doc(enlarge(screenshot(m, false), {0, 0, 639, y - 1}, 2), "font-sheet.png");
 }
 
 }  // namespace

@@ -348,29 +348,6 @@ TEST_F(PushButton, LeavesTheWidgetTextStyleAndItsColours) {
   }
 }
 
-// A piece of the screen, each pixel made a 3 x 3 block so that it can be seen.
-Image enlarged(const Machine& m, const Pixels& p, int left, int top, int right, int bottom) {
-  constexpr int kScale = 3;
-  Image out;
-  out.width = (right - left + 1) * kScale;
-  out.height = (bottom - top + 1) * kScale;
-  out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const uint8_t v =
-          p[static_cast<size_t>((top + y / kScale) * kScreenWidth + left + x / kScale)];
-      out.argb[static_cast<size_t>(y * out.width + x)] = m.colours.argb(v);
-    }
-  }
-  return out;
-}
-
-void write_doc(const Image& image, const char* name) {
-  const std::string path = std::string(KERVO_SOURCE_DIR) + "/docs/" + name;
-  std::string error;
-  EXPECT_TRUE(write_png(path, image, &error)) << path << ": " << error;
-}
-
 using PushButtonDocs = PushButtonPause;
 
 TEST_F(PushButtonDocs, WritesScreenshots) {
@@ -382,10 +359,11 @@ TEST_F(PushButtonDocs, WritesScreenshots) {
   hidemouse();
   save.enabled(0);
   showmouse();
-  write_doc(enlarged(m, pixels(m), 240, 285, 410, 335), "button-greyed.png");
+  write_doc(enlarge(shown(m, pixels(m)), {240, 285, 410, 335}, 3), "button-greyed.png");
   cancel.clicked();
   ASSERT_EQ(host.pauses.size(), 1u);
-  write_doc(enlarged(m, host.pauses[0].screen, 240, 285, 410, 335), "button-pressed.png");
+  write_doc(enlarge(shown(m, host.pauses[0].screen), {240, 285, 410, 335}, 3),
+            "button-pressed.png");
 }
 
 }  // namespace

@@ -89,11 +89,8 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
   if (count == 0) return "same";
   const std::filesystem::path out = std::filesystem::path(KERVO_SOURCE_DIR) / "tests" / "output";
   std::filesystem::create_directories(out);
-  Image actual = screenshot(m, false);
-  Image expected = actual;
-  for (size_t i = 0; i < before.size(); ++i) expected.argb[i] = m.colours.argb(before[i]);
-  write_png((out / (name + ".actual.png")).string(), actual);
-  write_png((out / (name + ".expected.png")).string(), expected);
+  write_png((out / (name + ".actual.png")).string(), screenshot(m, false));
+  write_png((out / (name + ".expected.png")).string(), shown(m, before));
   std::ostringstream s;
   s << count << " pixels differ, the first at (" << fx << ", " << fy << "); see tests/output/"
     << name << ".*.png";
@@ -103,6 +100,20 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
 void expect_pointer_rule(const Machine& m, int hide_counter) {
   EXPECT_EQ(m.drawn_with_pointer_visible, 0) << "drawing while the pointer was visible";
   EXPECT_EQ(m.mouse.hide_counter(), hide_counter) << "hides and shows do not balance";
+}
+
+Image shown(const Machine& m, const Pixels& p) {
+  Image img;
+  img.width = kScreenWidth;
+  img.height = kScreenHeight;
+  for (uint8_t v : p) img.argb.push_back(m.colours.argb(v));
+  return img;
+}
+
+void write_doc(const Image& image, const std::string& name) {
+  const std::string path = std::string(KERVO_SOURCE_DIR) + "/docs/" + name;
+  std::string error;
+  EXPECT_TRUE(write_png(path, image, &error)) << path << ": " << error;
 }
 
 std::string read_file(const std::filesystem::path& p) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/host/png.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
 
@@ -53,5 +54,10 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
 void expect_pointer_rule(const Machine& m, int hide_counter = 0);
 
 std::string read_file(const std::filesystem::path& p);
+
+// Pixel values as the screen shows them through the machine's colours.
+Image shown(const Machine& m, const Pixels& p);
+// Writes a picture for the docs under docs/.
+void write_doc(const Image& image, const std::string& name);
 
 }  // namespace kervo::test

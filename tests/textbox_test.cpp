@@ -414,22 +414,6 @@ TEST_F(TextBox, LeavesTheWidgetTextStyleAndItsColours) {
   }
 }
 
-// A piece of the screen, each pixel made a 3 x 3 block so that it can be seen.
-Image enlarged(const Machine& m, int left, int top, int right, int bottom) {
-  constexpr int kScale = 3;
-  Image out;
-  out.width = (right - left + 1) * kScale;
-  out.height = (bottom - top + 1) * kScale;
-  out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      out.argb[static_cast<size_t>(y * out.width + x)] =
-          m.colours.argb(m.screen.get(left + x / kScale, top + y / kScale));
-    }
-  }
-  return out;
-}
-
 using TextBoxDocs = Pc;
 
 TEST_F(TextBoxDocs, WritesScreenshot) {
@@ -440,9 +424,7 @@ TEST_F(TextBoxDocs, WritesScreenshot) {
   host.type("ARROW.PTR");
   idle(host);
   host.check([](Machine& mm) {
-    const std::string path = std::string(KERVO_SOURCE_DIR) + "/docs/textbox-caret.png";
-    std::string error;
-    EXPECT_TRUE(write_png(path, enlarged(mm, 90, 92, 200, 130), &error)) << error;
+    write_doc(enlarge(screenshot(mm, false), {90, 92, 200, 130}, 3), "textbox-caret.png");
   });
   host.key(kEnter);
   run([&] { t.textenter(); });

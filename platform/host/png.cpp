@@ -38,6 +38,20 @@ bool read_png(const std::string& path, Image* image, std::string* error) {
   return true;
 }
 
+Image enlarge(const Image& from, const Rect& crop, int scale) {
+  Image out;
+  out.width = crop.width() * scale;
+  out.height = crop.height() * scale;
+  out.argb.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      out.argb.push_back(from.argb[static_cast<size_t>((crop.top + y / scale) * from.width +
+                                                       crop.left + x / scale)]);
+    }
+  }
+  return out;
+}
+
 Image screenshot(const Machine& m, bool with_pointer) {
   Image img;
   img.width = kScreenWidth;

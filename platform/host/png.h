@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace kervo {
 
 class Machine;
@@ -16,6 +18,9 @@ struct Image {
 
 bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
 bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
+
+// The piece crop of an image, each pixel made a scale x scale block.
+Image enlarge(const Image& from, const Rect& crop, int scale);
 
 // The whole screen as it is shown, with or without the pointer.
 Image screenshot(const Machine& m, bool with_pointer = true);
