@@ -1,0 +1,31 @@
+// The pointer file reader over arbitrary bytes: each input must give a shape or one error at a
+// place inside the file, and a shape must read back the same from the editor's layout. The
+// reader is a pure function, so the target needs nothing but its three files:
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
+//     fuzz/msh_reader_fuzz.cpp msh/reader.cpp msh/shape.cpp msh/msh_text.cpp -o msh_reader_fuzz
+//   mkdir -p corpus && cp docs/arrow.msh corpus/
+//   ./msh_reader_fuzz -dict=fuzz/msh_reader.dict -max_total_time=300 corpus
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "msh/msh_text.h"
+#include "msh/reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const kervo::msh::ReadResult r = kervo::msh::read_msh(bytes);
+  if (r.shape) {
+    const kervo::msh::ReadResult again = kervo::msh::read_msh(kervo::msh::msh_text(*r.shape));
+    if (!again.shape || !(*again.shape == *r.shape)) __builtin_trap();
+    return 0;
+  }
+  int lines = 1;
+  for (char c : bytes) lines += c == '\n' ? 1 : 0;
+  const auto& e = r.error;
+  if (e.message.empty() || e.message.find('\n') != std::string::npos) __builtin_trap();
+  if (e.at.line < 1 || e.at.line > lines || e.at.column < 1) __builtin_trap();
+  if (static_cast<size_t>(e.at.column) > size + 1) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,95 @@
+#include "msh/command.h"
+#include "msh/commands.h"
+#include "msh/files.h"
+#include "msh/load.h"
+#include "msh/rgba.h"
+#include "msh/usage.h"
+#include "msh/xbm.h"
+#include "msh/xcursor.h"
+
+namespace kervo::msh {
+
+namespace {
+
+void note_inverted(Console& io, const std::string& file, const Shape& shape,
+                   const std::string& how) {
+  const int count = shape.count(Pixel::Inverted);
+  if (count == 0) return;
+  io.err << "kervo-msh: note: " << file << " has " << count << " inverted pixel"
+         << (count == 1 ? "" : "s") << "; " << how << '\n';
+}
+
+int written_or_complain(Console& io, const std::string& path, bool written,
+                        const std::string& reason) {
+  return written ? kOk : complain(io, kBadFile, path + ": cannot write: " + reason);
+}
+
+int write_or_complain(Console& io, const std::string& path, const std::string& bytes) {
+  std::string reason;
+  return written_or_complain(io, path, write_bytes(path, bytes, &reason), reason);
+}
+
+int export_xbm(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
+               const std::string& out) {
+  const std::string mask = xbm_mask_path(out);
+  const XbmPair pair = xbm_pair(shape, hot, out, mask);
+  note_inverted(io, file, shape, "XBM cannot invert the screen, so they are black");
+  const int status = write_or_complain(io, out, pair.pointer);
+  return status != kOk ? status : write_or_complain(io, mask, pair.mask);
+}
+
+int export_xcursor(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
+                   uint32_t invert, const std::string& out) {
+  note_inverted(io, file, shape,
+                "Xcursor cannot invert the screen, so they are opaque " + rgb_hex(invert));
+  return write_or_complain(io, out, xcursor_file(shape, hot, invert));
+}
+
+int export_png(Console& io, const Shape& shape, uint32_t invert, const std::string& out) {
+  std::string reason;
+  return written_or_complain(io, out, write_picture(out, shape_to_rgba(shape, invert), &reason),
+                             reason);
+}
+
+}  // namespace
+
+int export_command(const std::vector<std::string>& args, Console& io) {
+  int status = kOk;
+  const auto a = command_args("export", args,
+                              {{"--format", ""},
+                               {"-o", "--output"},
+                               {"--hotspot", ""},
+                               {"--invert-colour", "--invert-color"}},
+                              kExportUsage, io, &status);
+  if (!a) return status;
+  const auto file = single_operand("export", *a, "pointer file", io, &status);
+  if (!file) return status;
+  if (!a->has("--format")) {
+    return usage_error(io, "export", "no --format given (xbm, xcursor or png)");
+  }
+  const std::string& format = a->values.at("--format");
+  if (format != "xbm" && format != "xcursor" && format != "png") {
+    return usage_error(io, "export", "unknown format '" + format + "' (xbm, xcursor or png)");
+  }
+  if (!a->has("-o")) return usage_error(io, "export", "no output file given (-o OUT)");
+  if (format == "xbm" && a->has("--invert-colour")) {
+    return usage_error(io, "export",
+                       "--invert-colour does not apply to xbm, which has two colours");
+  }
+  if (format == "png" && a->has("--hotspot")) {
+    return usage_error(io, "export", "--hotspot does not apply to png, which has no hot spot");
+  }
+  const auto hot = hotspot_option("export", *a, io);
+  if (!hot) return kBadUsage;
+  const auto invert = invert_colour_option("export", *a, io);
+  if (!invert) return kBadUsage;
+
+  const auto shape = load_shape(*file, io);
+  if (!shape) return kBadFile;
+  const std::string& out = a->values.at("-o");
+  if (format == "xbm") return export_xbm(io, *file, *shape, *hot, out);
+  if (format == "xcursor") return export_xcursor(io, *file, *shape, *hot, *invert, out);
+  return export_png(io, *shape, *invert, out);
+}
+
+}  // namespace kervo::msh

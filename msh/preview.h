@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "msh/shape.h"
+#include "platform/host/png.h"
+
+namespace kervo::msh {
+
+// The preview picture (see preview_layout.h), drawn on an emulated PC of its own: the
+// backgrounds with the graphics calls, the pointer installed through the driver and composed
+// by the driver's rule. False, with the reason, when the editor's screen could not be had.
+bool render_preview(const Shape& shape, HotSpot hot, int scale, Image* out, std::string* reason);
+
+}  // namespace kervo::msh

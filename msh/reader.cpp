@@ -1,0 +1,325 @@
+#include "msh/reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace kervo::msh {
+
+namespace {
+
+enum class Kind { Ident, Number, Punct, Other, End, Bad };
+
+struct Token {
+  Kind kind = Kind::End;
+  std::string_view text;
+  Position at;
+};
+
+bool is_space(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool is_control(unsigned char c) {
+  return (c < 0x20 && !is_space(c)) || c == 0x7F;
+}
+bool is_ident_start(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool is_digit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+bool is_ident_char(unsigned char c) {
+  return is_ident_start(c) || is_digit(c);
+}
+
+std::string hex_byte(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%.2x", c);
+  return buf;
+}
+
+// Long tokens are cut short so that a message stays one readable line.
+std::string quoted(std::string_view text) {
+  constexpr size_t kLongest = 24;
+  if (text.size() > kLongest) return "'" + std::string(text.substr(0, kLongest - 4)) + "...'";
+  return "'" + std::string(text) + "'";
+}
+
+std::string describe(const Token& t) {
+  if (t.kind == Kind::Bad) return {};  // the lexer's own message is reported instead
+  if (t.kind == Kind::End) return "the end of the file";
+  const auto c = static_cast<unsigned char>(t.text[0]);
+  if (t.kind == Kind::Other && c >= 0x80) return "byte " + hex_byte(c) + " (not ASCII)";
+  return quoted(t.text);
+}
+
+std::string ordinal(int n) {
+  const char* suffix = "th";
+  if (n % 100 < 11 || n % 100 > 13) {
+    if (n % 10 == 1) suffix = "st";
+    if (n % 10 == 2) suffix = "nd";
+    if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + suffix;
+}
+
+std::string words(int n) {
+  return std::to_string(n) + (n == 1 ? " word" : " words");
+}
+
+// Past a UTF-8 byte order mark, as some editors put at the start.
+size_t text_start(std::string_view bytes) {
+  return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view bytes) : s_(bytes), i_(text_start(bytes)) {}
+
+  Token next() {
+    if (!skip_blanks()) return bad_;
+    Token t;
+    t.at = pos_;
+    if (i_ >= s_.size()) return t;
+    const size_t begin = i_;
+    const auto c = static_cast<unsigned char>(s_[i_]);
+    if (is_ident_start(c) || is_digit(c)) {
+      t.kind = is_digit(c) ? Kind::Number : Kind::Ident;
+      while (i_ < s_.size() && is_ident_char(static_cast<unsigned char>(s_[i_]))) advance();
+    } else {
+      t.kind = std::string_view("{}[]=,;#").find(static_cast<char>(c)) != std::string_view::npos
+                   ? Kind::Punct
+                   : Kind::Other;
+      advance();
+    }
+    t.text = s_.substr(begin, i_ - begin);
+    return t;
+  }
+
+  // After a '#': the rest of the preprocessor line.
+  void skip_line() {
+    while (i_ < s_.size() && s_[i_] != '\n') advance();
+  }
+
+  const ReadError& error() const { return error_; }
+
+ private:
+  void advance() {
+    if (s_[i_] == '\n') {
+      ++pos_.line;
+      pos_.column = 1;
+    } else {
+      ++pos_.column;
+    }
+    ++i_;
+  }
+
+  bool at(std::string_view what) const { return s_.substr(i_, what.size()) == what; }
+
+  // Whitespace and comments; false on a comment left open. Comments may hold any byte but
+  // control bytes: people write them in whatever code page they had.
+  bool skip_blanks() {
+    while (i_ < s_.size()) {
+      const auto c = static_cast<unsigned char>(s_[i_]);
+      if (is_space(c)) {
+        advance();
+      } else if (at("//")) {
+        while (i_ < s_.size() && s_[i_] != '\n') advance();
+      } else if (at("/*")) {
+        const Position start = pos_;
+        advance();
+        advance();
+        while (i_ < s_.size() && !at("*/")) advance();
+        if (i_ >= s_.size()) {
+          error_ = {start, "this comment is never closed"};
+          return false;
+        }
+        advance();
+        advance();
+      } else {
+        return true;
+      }
+    }
+    return true;
+  }
+
+  std::string_view s_;
+  size_t i_;
+  Position pos_;
+  const Token bad_{Kind::Bad, {}, {}};
+  ReadError error_;
+};
+
+struct Number {
+  bool ok = false;
+  uint32_t value = 0;  // held at 0x10000 once over 0xffff
+};
+
+bool valid_suffix(std::string_view s) {
+  if (!s.empty() && (s.front() == 'u' || s.front() == 'U')) {
+    s.remove_prefix(1);
+  } else if (!s.empty() && (s.back() == 'u' || s.back() == 'U')) {
+    s.remove_suffix(1);
+  }
+  return s.empty() || s == "l" || s == "L" || s == "ll" || s == "LL";
+}
+
+// C's integer constants: hexadecimal after 0x, octal after a leading 0, else decimal, with the
+// suffixes u and l.
+Number parse_number(std::string_view t) {
+  unsigned base = 10;
+  size_t i = 0;
+  if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    base = 16;
+    i = 2;
+  } else if (t[0] == '0') {
+    base = 8;
+  }
+  const size_t first = i;
+  Number n;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    unsigned d;
+    if (c >= '0' && c <= '9') {
+      d = static_cast<unsigned>(c - '0');
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      d = static_cast<unsigned>(c - 'a' + 10);
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      d = static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      break;
+    }
+    if (d >= base) return n;
+    n.value = std::min<uint32_t>(n.value * base + d, 0x10000);
+  }
+  n.ok = i > first && valid_suffix(t.substr(i));
+  return n;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view bytes) : bytes_(bytes), lex_(bytes) {}
+
+  ReadResult read() {
+    if (!all_text()) return result_;
+    Token t = lex_.next();
+    while (is(t, "#")) {
+      lex_.skip_line();
+      t = lex_.next();
+    }
+    if (t.kind == Kind::Ident) {
+      if (!declaration(t)) return result_;
+    } else if (!is(t, "{")) {
+      expected(t, "the array's declaration or '{'");
+      return result_;
+    }
+    body();
+    return result_;
+  }
+
+ private:
+  static bool is(const Token& t, std::string_view punct) {
+    return t.kind == Kind::Punct && t.text == punct;
+  }
+
+  // A control byte anywhere makes it no text file, whatever else is wrong: that comes first.
+  bool all_text() {
+    Position at;
+    for (const char ch : bytes_.substr(text_start(bytes_))) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (is_control(c)) {
+        result_.error = {at, c == 0 ? "NUL byte: this is not a text file"
+                                    : "control byte " + hex_byte(c) + ": this is not a text file"};
+        return false;
+      }
+      if (c == '\n') {
+        ++at.line;
+        at.column = 1;
+      } else {
+        ++at.column;
+      }
+    }
+    return true;
+  }
+
+  // Notes what is wrong at t (or the lexer's own complaint, which came first); false.
+  bool fail(const Token& t, std::string message) {
+    result_.error = t.kind == Kind::Bad ? lex_.error() : ReadError{t.at, std::move(message)};
+    return false;
+  }
+
+  bool expected(const Token& t, const std::string& what) {
+    return fail(t, "expected " + what + ", found " + describe(t));
+  }
+
+  // "unsigned int pontr[] =" or "static const unsigned short arrow[32] =", up to the '{'.
+  bool declaration(Token t) {
+    while (t.kind == Kind::Ident) t = lex_.next();
+    if (!is(t, "[")) return expected(t, "'[' after the array's name");
+    t = lex_.next();
+    if (t.kind == Kind::Number) {
+      const Number n = parse_number(t.text);
+      if (!n.ok) return fail(t, quoted(t.text) + " is not a number");
+      if (n.value != 32) {
+        return fail(t, "the array is declared with " + quoted(t.text) + " words; a pointer has 32");
+      }
+      t = lex_.next();
+    }
+    if (!is(t, "]")) return expected(t, "']'");
+    t = lex_.next();
+    if (!is(t, "=")) return expected(t, "'=' after ']'");
+    t = lex_.next();
+    if (!is(t, "{")) return expected(t, "'{' before the words");
+    return true;
+  }
+
+  // From after the '{' to the end of the file.
+  bool body() {
+    std::array<uint16_t, 32> read{};
+    int n = 0;
+    Token t = lex_.next();
+    while (!is(t, "}")) {
+      if (t.kind == Kind::End) {
+        return fail(t, "the file ends after " + words(n) + ", before the array's closing '};'");
+      }
+      if (t.kind != Kind::Number) {
+        if (n == 32) return expected(t, "'}' after the 32nd word");
+        return expected(t, "the " + ordinal(n + 1) + " word");
+      }
+      if (n == 32) return fail(t, "a 33rd word: a pointer has exactly 32");
+      const Number v = parse_number(t.text);
+      if (!v.ok) return fail(t, quoted(t.text) + " is not a number");
+      if (v.value > 0xFFFF) return fail(t, quoted(t.text) + " is over 0xffff, the largest word");
+      read[static_cast<size_t>(n++)] = static_cast<uint16_t>(v.value);
+      t = lex_.next();
+      if (is(t, ",")) {
+        t = lex_.next();
+      } else if (!is(t, "}") && t.kind != Kind::End) {
+        return expected(t, "',' or '}' after the " + ordinal(n) + " word");
+      }
+    }
+    if (n < 32) return fail(t, "only " + words(n) + ": a pointer has 32");
+    t = lex_.next();
+    if (t.kind == Kind::End) return fail(t, "the file ends before the ';' after the array's '}'");
+    if (!is(t, ";")) return expected(t, "';' after the array's '}'");
+    t = lex_.next();
+    if (t.kind != Kind::End) {
+      return fail(t, "unexpected " + describe(t) + " after the array's closing '};'");
+    }
+    result_.shape = Shape::from_words(read);
+    return true;
+  }
+
+  std::string_view bytes_;
+  Lexer lex_;
+  ReadResult result_;
+};
+
+}  // namespace
+
+ReadResult read_msh(std::string_view bytes) {
+  return Parser(bytes).read();
+}
+
+}  // namespace kervo::msh

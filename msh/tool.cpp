@@ -1,0 +1,22 @@
+#include "msh/commands.h"
+#include "msh/usage.h"
+
+namespace kervo::msh {
+
+int run_tool(const std::vector<std::string>& args, Console& io, const WithWindow& window) {
+  if (args.empty()) return complain(io, kBadUsage, "no command given" + see_help(""));
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    io.out << kToolUsage;
+    return kOk;
+  }
+  if (command == "check") return check_command(rest, io);
+  if (command == "preview") return preview_command(rest, io);
+  if (command == "try") return try_command(rest, io, window);
+  if (command == "export") return export_command(rest, io);
+  if (command == "import") return import_command(rest, io);
+  return complain(io, kBadUsage, "unknown command '" + command + "'" + see_help(""));
+}
+
+}  // namespace kervo::msh

@@ -1,0 +1,84 @@
+#include "msh/usage.h"
+
+namespace kervo::msh {
+
+const char* const kToolUsage =
+    "Usage: kervo-msh COMMAND [ARGUMENT]...\n"
+    "Checks, previews, tries out and converts the mouse pointers that KERVO saves\n"
+    "(.msh files: C source of the 32 words the DOS mouse driver's function 9 takes).\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE.msh...                     read each file strictly; say what is wrong\n"
+    "  preview FILE.msh -o OUT.png           the pointer over the palette and the editor\n"
+    "  try FILE.msh                          use the pointer in a window, as DOS draws it\n"
+    "  export FILE.msh --format F -o OUT     write it as XBM, Xcursor or PNG\n"
+    "  import IN.png -o FILE.msh             make a pointer file from a 16 x 16 PNG\n"
+    "\n"
+    "Run 'kervo-msh COMMAND --help' for a command's options.\n"
+    "Exit status: 0 on success, 1 on a bad or unreadable file, 2 on bad usage.\n";
+
+const char* const kCheckUsage =
+    "Usage: kervo-msh check FILE.msh...\n"
+    "Reads each pointer file strictly and prints 'FILE: ok' for a good one. A broken one\n"
+    "gets one line on standard error, 'kervo-msh: FILE:LINE:COLUMN: what is wrong'.\n"
+    "Besides the editor's own layout, any C array of exactly 32 words from 0 to 0xffff\n"
+    "is taken, with comments, other spacing and number forms, and a declaration such as\n"
+    "'unsigned short arrow[32] ='. Exit status 1 when any file is bad.\n";
+
+const char* const kPreviewUsage =
+    "Usage: kervo-msh preview FILE.msh -o OUT.png [--scale N] [--hotspot X,Y]\n"
+    "Draws the pointer as the DOS driver does, (screen AND screen mask) XOR cursor mask,\n"
+    "at full size over each of the 16 colours of the editor's palette, over stripes of\n"
+    "all 16 and over a corner of the editor's own screen; then enlarged over the stripes\n"
+    "and the editor's screen, with the hot spot's pixel outlined in red.\n"
+    "\n"
+    "  -o, --output OUT.png   the picture to write\n"
+    "  --scale N              how much the enlarged views are enlarged, 2 to 32 (8)\n"
+    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
+
+const char* const kTryUsage =
+    "Usage: kervo-msh try FILE.msh [--hotspot X,Y]\n"
+    "Opens a window on a test screen (the 16 colours, some text, a panel) with the file\n"
+    "installed as the mouse pointer through the emulated driver, so that you see it as\n"
+    "DOS draws it under your own mouse. Esc or closing the window ends it.\n"
+    "\n"
+    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
+
+const char* const kExportUsage =
+    "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]\n"
+    "                        [--invert-colour RRGGBB]\n"
+    "Writes the pointer in a format that desktops take.\n"
+    "\n"
+    "  xbm      an X bitmap pair as X11 cursor tools take it: OUT for the pointer and,\n"
+    "           for the mask, OUT with '_mask' before its extension (or '-mask' added\n"
+    "           when it has none). Black and white pixels are in the mask, the pointer\n"
+    "           bit set for black and clear for white; transparent pixels are not in\n"
+    "           the mask. XBM cannot invert the screen: inverted pixels become black.\n"
+    "           The hot spot goes in the pointer file's _x_hot and _y_hot.\n"
+    "  xcursor  an Xcursor file with one 16 x 16 image and the hot spot. Xcursor\n"
+    "           cannot invert the screen either: inverted pixels become opaque in the\n"
+    "           invert colour.\n"
+    "  png      a 16 x 16 RGBA picture: black, white, fully transparent, and inverted\n"
+    "           pixels in the invert colour; 'kervo-msh import' reads it back.\n"
+    "\n"
+    "  --format F              xbm, xcursor or png\n"
+    "  -o, --output OUT        the file to write\n"
+    "  --hotspot X,Y           the hot spot, from the top-left pixel, 0 to 15 (0,0)\n"
+    "  --invert-colour RRGGBB  the colour of inverted pixels in xcursor and png (FF00FF)\n"
+    "\n"
+    "A note on standard error tells when inverted pixels had to be changed.\n";
+
+const char* const kImportUsage =
+    "Usage: kervo-msh import IN.png -o FILE.msh [--invert-colour RRGGBB]\n"
+    "Makes the pointer file the editor would save from a 16 x 16 PNG whose pixels are\n"
+    "black (000000), white (FFFFFF), fully transparent (alpha 0), or the invert colour\n"
+    "for inverted pixels. Any other pixel is refused, naming the first one.\n"
+    "\n"
+    "  -o, --output FILE.msh   the pointer file to write (298 bytes, CR LF line ends)\n"
+    "  --invert-colour RRGGBB  the colour that stands for inverted pixels (FF00FF)\n";
+
+std::string see_help(const std::string& command) {
+  return " (see 'kervo-msh " + (command.empty() ? "" : command + " ") + "--help')";
+}
+
+}  // namespace kervo::msh

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "msh/commands.h"
+#include "msh/shape.h"
+
+namespace kervo::msh::test {
+
+// What a run of the tool showed: its exit status and both streams.
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// For the commands that must not open a window.
+inline int no_window(const WindowSession&) {
+  ADD_FAILURE() << "a window was opened";
+  return -1;
+}
+
+inline Ran run_msh(const std::vector<std::string>& args, const WithWindow& window = no_window) {
+  std::ostringstream out, err;
+  Console io{out, err};
+  const int status = run_tool(args, io, window);
+  return {status, out.str(), err.str()};
+}
+
+inline std::string arrow_path() {
+  return std::string(KERVO_SOURCE_DIR) + "/docs/arrow.msh";
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The 16 colours of the toolkit's palette as colors() leaves the registers, worked out by hand
+// from the 6-bit values (standard EGA ones where colors() loads none).
+constexpr uint32_t kToolkit[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFFFFA28E, 0xFFFF5151, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFFCFCFCF, 0xFF5555FF, 0xFF55FF55, 0xFFEFEFEF, 0xFFA2CBF3, 0xFF8E8E8E, 0xFFB2B2B2, 0xFFFFFFFF};
+
+// What a pointer pixel of each kind shows over pixel value c: black and white their own
+// colours, transparent c's colour, inverted the colour of c with all four bits flipped (the
+// table by hand: 0 and 15, 1 and 14, ... 7 and 8).
+constexpr int kFlipped[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+inline uint32_t shows(Pixel p, int c) {
+  switch (p) {
+    case Pixel::Black:
+      return kToolkit[0];
+    case Pixel::White:
+      return kToolkit[15];
+    case Pixel::Transparent:
+      return kToolkit[c];
+    case Pixel::Inverted:
+      return kToolkit[kFlipped[c]];
+  }
+  return 0;
+}
+
+// A shape with all four kinds in every row: in the top half columns 0-3 black, 4-7 white, 8-11
+// transparent, 12-15 inverted; in the bottom half the other way round.
+constexpr const char* kMixedMsh =
+    "unsigned int pontr[]={\r\n"
+    "0x00ff, 0x00ff, 0x00ff, 0x00ff, \r\n"
+    "0x00ff, 0x00ff, 0x00ff, 0x00ff, \r\n"
+    "0xff00, 0xff00, 0xff00, 0xff00, \r\n"
+    "0xff00, 0xff00, 0xff00, 0xff00, \r\n"
+    "\r\n"
+    "0x0f0f, 0x0f0f, 0x0f0f, 0x0f0f, \r\n"
+    "0x0f0f, 0x0f0f, 0x0f0f, 0x0f0f, \r\n"
+    "0xf0f0, 0xf0f0, 0xf0f0, 0xf0f0, \r\n"
+    "0xf0f0, 0xf0f0, 0xf0f0, 0xf0f0};\r\n";
+inline Pixel mixed(int row, int column) {
+  static constexpr Pixel kHalves[2][4] = {
+      {Pixel::Black, Pixel::White, Pixel::Transparent, Pixel::Inverted},
+      {Pixel::Inverted, Pixel::Transparent, Pixel::White, Pixel::Black}};
+  return kHalves[row < 8 ? 0 : 1][column / 4];
+}
+
+}  // namespace kervo::msh::test
