@@ -16,6 +16,7 @@ class SdlKeyboard;
 class SdlBeeper;
 class FrameTrace;
 class Damage;
+class EventWait;
 
 // The desktop window: the 640 x 480 picture at a whole-number scale, the desktop's mouse and
 // keyboard fed to the machine, and the clock. SIGINT, SIGTERM and SIGHUP end the program as
@@ -38,6 +39,7 @@ class SdlWindow : public Host {
  private:
   bool drain_events(Machine& m);
   bool wait_for_events(Machine& m, uint64_t until_us);
+  void wait_without_window(Machine& m, uint64_t until_us);
   void handle(Machine& m, const SDL_Event& e);
   void present(Machine& m);
   bool frame_due();
@@ -46,6 +48,7 @@ class SdlWindow : public Host {
 
   std::chrono::steady_clock::time_point start_;
   std::unique_ptr<SdlScreen> screen_;
+  std::unique_ptr<EventWait> wait_;
   std::unique_ptr<SdlMouse> mouse_;
   std::unique_ptr<SdlKeyboard> keyboard_;
   std::unique_ptr<SdlBeeper> beeper_;
@@ -53,6 +56,10 @@ class SdlWindow : public Host {
   std::unique_ptr<Damage> damage_;
   uint64_t last_present_us_ = 0;
   uint64_t frame_interval_us_ = 16'667;
+  // The last poll found nothing new.
+  bool quiet_ = false;
+  // The input taken since the last frame.
+  enum class Unshown { Nothing, Motion, Input } unshown_ = Unshown::Nothing;
 };
 
 }  // namespace kervo

@@ -1,0 +1,81 @@
+#include "platform/host/sdl_keyboard.h"
+
+#include <cctype>
+
+#include "platform/bios_keys.h"
+#include "platform/machine.h"
+
+namespace kervo {
+
+namespace {
+
+bool printable(unsigned c) {
+  return c >= 32 && c <= 126;
+}
+
+bool keypad_number(SDL_Scancode key) {
+  return (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) || key == SDL_SCANCODE_KP_PERIOD;
+}
+
+// Whether the text is the key's own character rather than one AltGr gives it.
+bool keys_own_text(const char* utf8, SDL_Keycode key) {
+  const auto c = static_cast<unsigned char>(utf8[0]);
+  return printable(c) && utf8[1] == '\0' && key >= 0 && key < 128 &&
+         std::tolower(c) == std::tolower(static_cast<int>(key));
+}
+
+}  // namespace
+
+void SdlKeyboard::key_down(Machine& m, const SDL_Keysym& key) {
+  settle(m);
+  const uint8_t scan = pc_scan_code(key.scancode);
+  last_scan_ = scan;
+  if (scan == 0) {
+    // Nothing the BIOS knows, but what text such a key makes still types.
+    text_types_ = true;
+    return;
+  }
+  const uint16_t mod = key.mod;
+  if ((mod & (KMOD_ALT | KMOD_CTRL)) != 0) {
+    // The combination is the keystroke; whatever text the desktop makes of it is not typed.
+    text_types_ = false;
+    held_ = bios_key(scan, (mod & KMOD_ALT) != 0 ? Modifier::Alt : Modifier::Ctrl);
+    holding_ = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
+    held_key_ = key.sym;
+    if (!holding_ && held_) m.keyboard.host_type(*held_);
+    return;
+  }
+  // NumLock makes digits of the keypad's keys, as Shift does without it.
+  bool shift = (mod & KMOD_SHIFT) != 0;
+  if ((mod & KMOD_NUM) != 0 && keypad_number(key.scancode)) shift = !shift;
+  const auto k = bios_key(scan, shift ? Modifier::Shift : Modifier::None);
+  // A printable character comes with the text, as the layout's key shows it; any other
+  // keystroke is the press's only one, whatever text may follow.
+  text_types_ = !k || printable(k->ch);
+  if (!text_types_) m.keyboard.host_type(*k);
+}
+
+void SdlKeyboard::text(Machine& m, const char* utf8) {
+  if (holding_) {
+    holding_ = false;
+    if (keys_own_text(utf8, held_key_)) {
+      if (held_) m.keyboard.host_type(*held_);
+      return;
+    }
+    text_types_ = true;  // AltGr's character
+  }
+  if (!text_types_) return;
+  // Bytes of characters beyond ASCII are all above 127, so they drop out here.
+  for (const char* p = utf8; *p != '\0'; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (printable(c)) m.keyboard.host_type({c, last_scan_});
+  }
+}
+
+void SdlKeyboard::settle(Machine& m) {
+  if (!holding_) return;
+  holding_ = false;
+  if (held_) m.keyboard.host_type(*held_);
+}
+
+}  // namespace kervo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/keyboard_bios.h"
+
+namespace kervo {
+
+class Machine;
+
+// The PC scan code (set 1 make code) of the key at SDL's scan code, the grey cursor keys,
+// grey Enter and grey "/" as the keypad's; 0 for modifiers and keys without one.
+uint8_t pc_scan_code(SDL_Scancode key);
+
+// Desktop keys as the keyboard BIOS reports them. A printable character comes from the text the
+// desktop's layout makes of the key, with that key's scan code; every other key, and any key
+// with Ctrl or Alt, comes from the key itself.
+class SdlKeyboard {
+ public:
+  void key_down(Machine& m, const SDL_Keysym& key);
+  void text(Machine& m, const char* utf8);
+  // Called once the events waiting have been taken: hands on a key held back to see whether
+  // text followed it.
+  void settle(Machine& m);
+
+ private:
+  uint8_t last_scan_ = 0;
+  // Whether the text of the last key pressed types, or that key has already been reported.
+  bool text_types_ = true;
+  // Right Alt is AltGr in many layouts: until its text shows which it was, the key waits.
+  bool holding_ = false;
+  std::optional<KeyStroke> held_;
+  SDL_Keycode held_key_ = SDLK_UNKNOWN;
+};
+
+}  // namespace kervo

@@ -1,0 +1,52 @@
+#include "platform/host/sdl_mouse.h"
+
+#include "platform/machine.h"
+
+namespace kervo {
+
+namespace {
+
+int driver_bit(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void SdlMouse::moved(Machine& m, int x, int y) {
+  // At 2x and more several window positions fall on one screen pixel.
+  if (x == x_ && y == y_) return;
+  x_ = x;
+  y_ = y;
+  m.mouse.host_move(x, y);
+}
+
+void SdlMouse::button(Machine& m, uint8_t sdl_button, bool pressed, int x, int y) {
+  const int bit = driver_bit(sdl_button);
+  if (bit == 0) return;
+  x_ = x;
+  y_ = y;
+  report(m, pressed ? held_ | bit : held_ & ~bit);
+}
+
+void SdlMouse::focus_lost(Machine& m) {
+  report(m, 0);
+}
+
+void SdlMouse::report(Machine& m, int held) {
+  if (held == held_) return;
+  // Held buttons keep the mouse, so that a release outside the window still ends the click.
+  if (held_ == 0 || held == 0) SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
+  held_ = held;
+  m.mouse.host_buttons(held, x_, y_);
+}
+
+}  // namespace kervo

@@ -1,0 +1,158 @@
+#include "platform/host/sdl_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/host/sdl_damage.h"
+#include "platform/machine.h"
+
+namespace kervo {
+
+namespace {
+
+int fitting_scale(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+// Rounds towards minus infinity, so that positions left of or above the picture clamp to its
+// first pixel rather than share it with the pixels inside.
+int floor_div(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// compose() writes 0xAARRGGBB, which these surfaces take as it is.
+bool takes_argb(const SDL_Surface* s) {
+  return s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+         s->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlScreen> SdlScreen::open(const char* title, std::string* error) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
+  const int scale = fitting_scale(usable.w, usable.h);
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                       kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    *error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlScreen> screen(new SdlScreen(window));
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    *error = SDL_GetError();
+    return nullptr;
+  }
+  screen->place(surface);
+  SDL_ShowCursor(SDL_DISABLE);
+  return screen;
+}
+
+SdlScreen::~SdlScreen() {
+  SDL_DestroyWindow(window_);
+}
+
+int SdlScreen::refresh_hz() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
+
+void SdlScreen::toggle_fullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  placed_ = false;
+}
+
+int SdlScreen::screen_x(int window_x) const {
+  return std::clamp(floor_div(window_x - left_, scale_), 0, kScreenWidth - 1);
+}
+
+int SdlScreen::screen_y(int window_y) const {
+  return std::clamp(floor_div(window_y - top_, scale_), 0, kScreenHeight - 1);
+}
+
+void SdlScreen::place(SDL_Surface* surface) {
+  surface_ = surface;
+  scale_ = fitting_scale(surface->w, surface->h);
+  left_ = (surface->w - kScreenWidth * scale_) / 2;
+  top_ = (surface->h - kScreenHeight * scale_) / 2;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  placed_ = true;
+}
+
+void SdlScreen::paint(const Machine& m, const Damage& damage) {
+  // A resize leaves the old surface invalid; asking again gives the new one.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const bool everything = damage.is_everything() || !placed_ || surface != surface_;
+  if (!placed_ || surface != surface_) place(surface);
+
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  shown_.clear();
+  if (everything) {
+    draw(m, screen_rect());
+  } else {
+    for (const Rect& area : damage.areas()) draw(m, area);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+  if (everything) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!shown_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+  }
+}
+
+void SdlScreen::draw(const Machine& m, const Rect& area) {
+  const Rect a = intersect(area, screen_rect());
+  if (a.empty()) return;
+  const int w = a.width(), h = a.height();
+  composed_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  m.compose(a, composed_.data(), static_cast<size_t>(w));
+
+  // The area in window pixels; only a window smaller than the picture clips it.
+  const int x0 = left_ + a.left * scale_, y0 = top_ + a.top * scale_;
+  const SDL_Rect whole{x0, y0, w * scale_, h * scale_};
+  const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+  SDL_Rect clip;
+  if (!SDL_IntersectRect(&whole, &bounds, &clip)) return;
+
+  const bool direct = takes_argb(surface_);
+  const int bytes_per_pixel = surface_->format->BytesPerPixel;
+  const size_t row_bytes = static_cast<size_t>(clip.w) * static_cast<size_t>(bytes_per_pixel);
+  auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+  row_.resize(static_cast<size_t>(whole.w));
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = composed_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    uint32_t* out = row_.data();
+    for (int x = 0; x < w; ++x) {
+      for (int k = 0; k < scale_; ++k) *out++ = src[x];
+    }
+    const uint32_t* from = row_.data() + (clip.x - x0);
+    const uint8_t* written = nullptr;
+    for (int k = 0; k < scale_; ++k) {
+      const int wy = y0 + y * scale_ + k;
+      if (wy < clip.y || wy >= clip.y + clip.h) continue;
+      uint8_t* dst = pixels + static_cast<ptrdiff_t>(wy) * surface_->pitch +
+                     static_cast<ptrdiff_t>(clip.x) * bytes_per_pixel;
+      if (written != nullptr) {
+        std::memcpy(dst, written, row_bytes);
+      } else if (direct) {
+        std::memcpy(dst, from, row_bytes);
+      } else {
+        SDL_ConvertPixels(clip.w, 1, SDL_PIXELFORMAT_ARGB8888, from, clip.w * 4,
+                          surface_->format->format, dst, surface_->pitch);
+      }
+      written = dst;
+    }
+  }
+  shown_.push_back(clip);
+}
+
+}  // namespace kervo

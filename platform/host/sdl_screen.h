@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace kervo {
+
+class Machine;
+class Damage;
+
+// The window and the picture in it: 640 x 480 at the largest whole-number scale that fits,
+// square pixels, centred on black. Pixels go straight into the window surface; an SDL renderer
+// would load a software OpenGL for nothing.
+class SdlScreen {
+ public:
+  // The window, at the scale that fits the desktop's usable area; nullptr with error set when
+  // there is no display to open it on.
+  static std::unique_ptr<SdlScreen> open(const char* title, std::string* error);
+  ~SdlScreen();
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  int refresh_hz() const;
+  void toggle_fullscreen();
+  // The window's size changed: the picture is placed anew and everything repainted.
+  void resized() { placed_ = false; }
+
+  // The screen pixel under a window position, clamped to the screen.
+  int screen_x(int window_x) const;
+  int screen_y(int window_y) const;
+
+  // Draws the damaged parts of the machine's picture and shows them.
+  void paint(const Machine& m, const Damage& damage);
+
+ private:
+  explicit SdlScreen(SDL_Window* window) : window_(window) {}
+  void place(SDL_Surface* surface);
+  void draw(const Machine& m, const Rect& area);
+
+  SDL_Window* window_;
+  SDL_Surface* surface_ = nullptr;
+  bool placed_ = false;
+  int scale_ = 1;
+  int left_ = 0;  // where the picture's top-left pixel is in the window
+  int top_ = 0;
+  std::vector<uint32_t> composed_;
+  std::vector<uint32_t> row_;
+  std::vector<SDL_Rect> shown_;
+};
+
+}  // namespace kervo

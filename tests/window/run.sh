@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The program in a real X window, on a private Xvfb: it opens at 2x on a 1920x1080 desktop, a
+# click in a grid cell paints that cell black and changes nothing else, at 2x and after a
+# resize to 1x with black borders; Alt+X ends it with status 1 and the right button with 0;
+# SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; no run leaves a
+# file behind; without a display it says so in one line and ends with status 1.
+# Usage: tests/window/run.sh PATH_TO_KERVO
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 PATH_TO_KERVO" >&2
+  exit 2
+fi
+bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/window/x11.sh
+source "$here/x11.sh"
+
+work=$(mktemp -d)
+cleanup() {
+  stop_kervo
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  local keep
+  keep=$(mktemp -d /tmp/kervo-window-failure.XXXXXX)
+  cp "$work"/*.png "$work"/*.log "$keep"/ 2>/dev/null || true
+  echo "FAIL: $*" >&2
+  echo "(screenshots and the program's output kept in $keep)" >&2
+  exit 1
+}
+
+# Grey 44 and 35 of the grid, 6-bit DAC values widened to 8 bits as (c << 2) | (c >> 4).
+readonly background="#B2B2B2" grid_line="#8E8E8E" black="#000000"
+
+# The picture's place in the window: whole-number scale, centred.
+place_picture() {
+  scale=$((win_w / 640 < win_h / 480 ? win_w / 640 : win_h / 480))
+  left=$(((win_w - 640 * scale) / 2))
+  top=$(((win_h - 480 * scale) / 2))
+}
+
+# "w h x y" in window pixels of cell (r, c)'s interior: x 201+15c..214+15c, y 151+15r..164+15r.
+cell_box() {
+  echo "$((14 * scale)) $((14 * scale)) $((left + (201 + 15 * $2) * scale)) $((top + (151 + 15 * $1) * scale))"
+}
+
+# The grid line left of cell (r, c), beside its interior.
+line_box() {
+  echo "$scale $((14 * scale)) $((left + (200 + 15 * $2) * scale)) $((top + (151 + 15 * $1) * scale))"
+}
+
+# Saves the window's part of the screen to $1, with the desktop pointer off the window (its
+# top-left corner is inside the desktop's, so (0, 0) is outside) and a moment for the frame.
+shot() {
+  xdotool mousemove 0 0
+  sleep 0.05
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
+}
+
+# The distinct colours, as #RRGGBB, of image $1 in the box "w h x y" given as $2.
+colours() {
+  local w h x y
+  read -r w h x y <<<"$2"
+  convert "$1" -crop "${w}x${h}+${x}+${y}" +repage -unique-colors -depth 8 txt:- |
+    grep -o '#[0-9A-F]\{6\}' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Takes shots into $1 until cell (r, c) shows only colour $4, for up to 5 seconds.
+shot_until_cell() {
+  for _ in $(seq 25); do
+    shot "$1"
+    [ "$(colours "$1" "$(cell_box "$2" "$3")")" = "$4" ] && return 0
+    sleep 0.15
+  done
+  return 1
+}
+
+# The number of pixels that differ between images $1 and $2 outside cell (r, c)'s interior.
+differences_outside_cell() {
+  local w h x y
+  read -r w h x y <<<"$(cell_box "$3" "$4")"
+  local box="rectangle $x,$y $((x + w - 1)),$((y + h - 1))"
+  convert "$1" -fill black -draw "$box" "$work/masked_a.png"
+  convert "$2" -fill black -draw "$box" "$work/masked_b.png"
+  compare -metric AE "$work/masked_a.png" "$work/masked_b.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+# Clicks cell (r, c) in the middle and checks that it alone turned black.
+click_cell() {
+  local r=$1 c=$2 before="$work/before_$1_$2.png" after="$work/after_$1_$2.png"
+  shot_until_cell "$before" "$r" "$c" "$background" ||
+    fail "cell ($r, $c) is not the grid's grey ($(colours "$before" "$(cell_box "$r" "$c")"))"
+  [ "$(colours "$before" "$(line_box "$r" "$c")")" = "$grid_line" ] ||
+    fail "no grid line left of cell ($r, $c) at scale $scale"
+  xdotool mousemove $((win_x + left + (207 + 15 * c) * scale)) \
+    $((win_y + top + (157 + 15 * r) * scale)) click 1
+  # The frames may take a moment; what is still wrong after 5 seconds is wrong.
+  local cell changed
+  for _ in $(seq 25); do
+    shot "$after"
+    cell=$(colours "$after" "$(cell_box "$r" "$c")")
+    changed=$(differences_outside_cell "$before" "$after" "$r" "$c")
+    [ "$cell" = "$black" ] && [ "$changed" = 0 ] && return 0
+    sleep 0.15
+  done
+  [ "$cell" = "$black" ] || fail "cell ($r, $c) did not turn black ($cell)"
+  fail "clicking cell ($r, $c) changed $changed pixels outside it"
+}
+
+# Checks that process $1 ended within 5 seconds with status $2 and left directory $3 empty.
+expect_end() {
+  wait_exit "$1" 5
+  [ -n "$exit_status" ] || fail "$4: the program did not end"
+  [ "$exit_status" = "$2" ] || fail "$4: exit status $exit_status, expected $2"
+  kervo_pid=""
+  [ -z "$(ls -A "$3")" ] || fail "$4: left files behind: $(ls -A "$3")"
+}
+
+# Without a display: one line on stderr, status 1, no hang.
+mkdir "$work/no_display"
+status=0
+message=$(cd "$work/no_display" &&
+  env -u WAYLAND_DISPLAY DISPLAY=:1000 SDL_VIDEODRIVER=x11 timeout 10 "$bin" 2>&1 >/dev/null) ||
+  status=$?
+[ "$status" = 1 ] || fail "without a display: exit status $status, expected 1"
+if [ "$(printf '%s\n' "$message" | wc -l)" != 1 ] ||
+  [[ $message != "kervo: cannot open a window: "* ]]; then
+  fail "without a display it said: $message"
+fi
+
+start_xvfb
+
+# A click at 2x, then at 1x in a larger window, then Alt+X.
+mkdir "$work/clicks"
+launch "$bin" "$work/clicks" || fail "the program did not open its window"
+[ "$(xdotool getwindowname "$window")" = "$kervo_title" ] || fail "wrong window title"
+place_picture
+if [ "$win_w" != 1280 ] || [ "$win_h" != 960 ]; then
+  fail "the window is ${win_w}x$win_h on a 1920x1080 desktop, not 1280x960"
+fi
+click_cell 3 4
+
+xdotool windowsize "$window" 1100 700
+for _ in $(seq 50); do
+  read_geometry
+  [ "$win_w" = 1100 ] && [ "$win_h" = 700 ] && break
+  sleep 0.05
+done
+place_picture
+[ "$scale" = 1 ] || fail "the window did not shrink to 1100x700 (${win_w}x$win_h)"
+shot_until_cell "$work/resized.png" 3 4 "$black" ||
+  fail "after resizing, cell (3, 4) is not black where the centred picture has it"
+if [ "$(colours "$work/resized.png" "$left $win_h 0 0")" != "$black" ] ||
+  [ "$(colours "$work/resized.png" "$win_w $top 0 0")" != "$black" ]; then
+  fail "the borders around the centred picture are not black"
+fi
+click_cell 5 6
+
+xdotool windowfocus --sync "$window" key alt+x
+expect_end "$kervo_pid" 1 "$work/clicks" "Alt+X"
+
+# The right button ends the program with status 0.
+mkdir "$work/right"
+launch "$bin" "$work/right" || fail "the program did not open its window"
+place_picture
+shot_until_cell "$work/right.png" 0 0 "$background" || fail "the grid did not appear"
+xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 2)) click 3
+expect_end "$kervo_pid" 0 "$work/right" "right button"
+
+# Signals end the program as closing its window does.
+for signal in TERM INT HUP; do
+  mkdir "$work/$signal"
+  launch "$bin" "$work/$signal" || fail "the program did not open its window"
+  place_picture
+  shot_until_cell "$work/$signal.png" 0 0 "$background" || fail "the grid did not appear"
+  kill -"$signal" "$kervo_pid"
+  expect_end "$kervo_pid" 0 "$work/$signal" "SIG$signal"
+done
+
+# The X server going away ends the program, its save files deleted first.
+mkdir "$work/display_lost"
+launch "$bin" "$work/display_lost" || fail "the program did not open its window"
+place_picture
+shot_until_cell "$work/display_lost.png" 0 0 "$background" || fail "the grid did not appear"
+stop_xvfb
+expect_end "$kervo_pid" 1 "$work/display_lost" "losing the display"
+
+echo "window test passed"

@@ -1,0 +1,84 @@
+# shellcheck shell=bash
+# Helpers for driving the program in a private Xvfb, sourced by the window test and the window
+# benchmarks. They expect `set -euo pipefail` and set the globals named in each comment, which
+# only their callers read.
+# shellcheck disable=SC2034
+
+readonly kervo_title="KERVO - Mouse pointer for 16 color VGA"
+
+# Starts Xvfb (1920x1080) on the first free display of :91..:99 and exports DISPLAY; sets
+# xvfb_pid. Like a desktop, and unlike a bare X server, it does not reset itself each time its
+# last client leaves, which would hold up the next one's start.
+start_xvfb() {
+  local n
+  for n in 91 92 93 94 95 96 97 98 99; do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        # The program must find this server, not the desktop's Wayland one.
+        unset WAYLAND_DISPLAY
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  done
+  xvfb_pid=""
+  echo "cannot start Xvfb on any display of :91..:99" >&2
+  return 1
+}
+
+stop_xvfb() {
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+
+# Starts the program in directory $2 (where it keeps its files) with the binary $1, its output
+# going to $2.log, and waits for its window; sets kervo_pid, window, win_x, win_y, win_w, win_h.
+launch() {
+  (cd "$2" && exec "$1") >"$2.log" 2>&1 &
+  kervo_pid=$!
+  window=$(timeout 10 xdotool search --sync --name "^$kervo_title\$" | head -n 1) || true
+  if [ -z "$window" ]; then
+    echo "no window titled \"$kervo_title\" appeared" >&2
+    return 1
+  fi
+  read_geometry
+}
+
+# Sets win_x, win_y, win_w, win_h from the window's geometry.
+read_geometry() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+}
+
+# Waits up to $2 seconds for process $1 to end; sets exit_status (empty when it did not end).
+wait_exit() {
+  exit_status=""
+  for _ in $(seq $(($2 * 20))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      exit_status=0
+      wait "$1" || exit_status=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
+# Stops the program if it still runs.
+stop_kervo() {
+  if [ -n "${kervo_pid:-}" ] && kill -0 "$kervo_pid" 2>/dev/null; then
+    kill -KILL "$kervo_pid" 2>/dev/null || true
+    wait "$kervo_pid" 2>/dev/null || true
+  fi
+  kervo_pid=""
+}
