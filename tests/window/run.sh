@@ -2,8 +2,10 @@
 # The program in a real X window, on a private Xvfb: it opens at 2x on a 1920x1080 desktop, a
 # click in a grid cell paints that cell black and changes nothing else, at 2x and after a
 # resize to 1x with black borders; Alt+X ends it with status 1 and the right button with 0;
-# SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; no run leaves a
-# file behind; without a display it says so in one line and ends with status 1.
+# SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; a shape painted
+# and saved through the menus and the dialog is exact, Cancel writes nothing, File, Exit ends
+# with 255; no run leaves a file behind; without a display it says so in one line and ends
+# with status 1.
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
@@ -180,6 +182,49 @@ for signal in TERM INT HUP; do
   kill -"$signal" "$kervo_pid"
   expect_end "$kervo_pid" 0 "$work/$signal" "SIG$signal"
 done
+
+# The whole road of a save: paint, choose Whiten, File, Save, a name, Save; the file is exact.
+# Then a Cancel writes nothing, and File, Exit ends with 255.
+mkdir "$work/road"
+launch "$bin" "$work/road" || fail "the program did not open its window"
+place_picture
+click_cell 0 0
+click_cell 1 1
+at() { echo $((win_x + left + $1 * scale)) $((win_y + top + $2 * scale)); }
+xdotool windowfocus --sync "$window" key alt+e Down Return
+xdotool mousemove $(at 237 187) click 1
+shot_until_cell "$work/white.png" 2 2 "#FFFFFF" || fail "Whiten did not paint cell (2, 2) white"
+xdotool key alt+f Down Return
+sleep 0.3
+xdotool type --delay 20 road
+xdotool key Return
+sleep 0.3
+xdotool mousemove $(at 280 310) click 1
+for _ in $(seq 50); do
+  [ -f "$work/road/road.msh" ] && break
+  sleep 0.1
+done
+expected="$work/expected.msh"
+{
+  printf 'unsigned int pontr[]={\r\n'
+  printf '0x7fff, 0xbfff, 0xdfff, 0xffff, \r\n'
+  for _ in 1 2 3; do printf '0xffff, 0xffff, 0xffff, 0xffff, \r\n'; done
+  printf '\r\n0x0000, 0x0000, 0x2000, 0x0000, \r\n'
+  for _ in 1 2; do printf '0x0000, 0x0000, 0x0000, 0x0000, \r\n'; done
+  printf '0x0000, 0x0000, 0x0000, 0x0000};\r\n'
+} >"$expected"
+cmp -s "$expected" "$work/road/road.msh" || fail "road.msh is not the painted shape: $(od -c "$work/road/road.msh" | head -5)"
+mv "$work/road/road.msh" "$work/road.msh"
+xdotool key alt+f Down Return
+sleep 0.3
+xdotool type --delay 20 nope
+xdotool key Return
+sleep 0.3
+xdotool mousemove $(at 370 310) click 1
+sleep 0.5
+[ ! -e "$work/road/nope.msh" ] || fail "Cancel wrote nope.msh"
+xdotool key alt+f Down Down Return
+expect_end "$kervo_pid" 255 "$work/road" "File, Exit"
 
 # The X server going away ends the program, its save files deleted first.
 mkdir "$work/display_lost"
