@@ -3,22 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host/placement.h"
 #include "platform/host/sdl_damage.h"
 #include "platform/machine.h"
 
 namespace kervo {
 
 namespace {
-
-int fitting_scale(int width, int height) {
-  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
-}
-
-// Rounds towards minus infinity, so that positions left of or above the picture clamp to its
-// first pixel rather than share it with the pixels inside.
-int floor_div(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
 
 // compose() writes 0xAARRGGBB, which these surfaces take as it is.
 bool takes_argb(const SDL_Surface* s) {
@@ -31,7 +22,7 @@ bool takes_argb(const SDL_Surface* s) {
 std::unique_ptr<SdlScreen> SdlScreen::open(const char* title, std::string* error) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
-  const int scale = fitting_scale(usable.w, usable.h);
+  const int scale = Placement::in(usable.w, usable.h).scale;
   SDL_Window* window =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                        kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -69,21 +60,18 @@ void SdlScreen::toggle_fullscreen() {
   placed_ = false;
 }
 
-int SdlScreen::screen_x(int window_x) const {
-  return std::clamp(floor_div(window_x - left_, scale_), 0, kScreenWidth - 1);
-}
-
-int SdlScreen::screen_y(int window_y) const {
-  return std::clamp(floor_div(window_y - top_, scale_), 0, kScreenHeight - 1);
-}
-
 void SdlScreen::place(SDL_Surface* surface) {
   surface_ = surface;
-  scale_ = fitting_scale(surface->w, surface->h);
-  left_ = (surface->w - kScreenWidth * scale_) / 2;
-  top_ = (surface->h - kScreenHeight * scale_) / 2;
+  placement_ = Placement::in(surface->w, surface->h);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   placed_ = true;
+}
+
+void SdlScreen::resized() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  placement_ = Placement::in(w, h);
+  placed_ = false;
 }
 
 void SdlScreen::paint(const Machine& m, const Damage& damage) {
@@ -117,8 +105,9 @@ void SdlScreen::draw(const Machine& m, const Rect& area) {
   m.compose(a, composed_.data(), static_cast<size_t>(w));
 
   // The area in window pixels; only a window smaller than the picture clips it.
-  const int x0 = left_ + a.left * scale_, y0 = top_ + a.top * scale_;
-  const SDL_Rect whole{x0, y0, w * scale_, h * scale_};
+  const int x0 = placement_.left + a.left * placement_.scale,
+            y0 = placement_.top + a.top * placement_.scale;
+  const SDL_Rect whole{x0, y0, w * placement_.scale, h * placement_.scale};
   const SDL_Rect bounds{0, 0, surface_->w, surface_->h};
   SDL_Rect clip;
   if (!SDL_IntersectRect(&whole, &bounds, &clip)) return;
@@ -132,12 +121,12 @@ void SdlScreen::draw(const Machine& m, const Rect& area) {
     const uint32_t* src = composed_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
     uint32_t* out = row_.data();
     for (int x = 0; x < w; ++x) {
-      for (int k = 0; k < scale_; ++k) *out++ = src[x];
+      for (int k = 0; k < placement_.scale; ++k) *out++ = src[x];
     }
     const uint32_t* from = row_.data() + (clip.x - x0);
     const uint8_t* written = nullptr;
-    for (int k = 0; k < scale_; ++k) {
-      const int wy = y0 + y * scale_ + k;
+    for (int k = 0; k < placement_.scale; ++k) {
+      const int wy = y0 + y * placement_.scale + k;
       if (wy < clip.y || wy >= clip.y + clip.h) continue;
       uint8_t* dst = pixels + static_cast<ptrdiff_t>(wy) * surface_->pitch +
                      static_cast<ptrdiff_t>(clip.x) * bytes_per_pixel;

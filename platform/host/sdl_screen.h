@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/host/placement.h"
 
 namespace kervo {
 
@@ -29,12 +30,13 @@ class SdlScreen {
   SDL_Window* window() const { return window_; }
   int refresh_hz() const;
   void toggle_fullscreen();
-  // The window's size changed: the picture is placed anew and everything repainted.
-  void resized() { placed_ = false; }
+  // The window's size changed: the picture is placed anew, for the mouse at once, and
+  // everything repainted.
+  void resized();
 
   // The screen pixel under a window position, clamped to the screen.
-  int screen_x(int window_x) const;
-  int screen_y(int window_y) const;
+  int screen_x(int window_x) const { return placement_.screen_x(window_x); }
+  int screen_y(int window_y) const { return placement_.screen_y(window_y); }
 
   // Draws the damaged parts of the machine's picture and shows them.
   void paint(const Machine& m, const Damage& damage);
@@ -47,9 +49,7 @@ class SdlScreen {
   SDL_Window* window_;
   SDL_Surface* surface_ = nullptr;
   bool placed_ = false;
-  int scale_ = 1;
-  int left_ = 0;  // where the picture's top-left pixel is in the window
-  int top_ = 0;
+  Placement placement_;
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> row_;
   std::vector<SDL_Rect> shown_;
