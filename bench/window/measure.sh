@@ -90,8 +90,8 @@ at() { echo "$((win_x + $1 * 2)) $((win_y + $2 * 2))"; }
 xdotool mousemove 0 0
 sleep 1
 t0=$(cpu_ticks "$kervo_pid") n0=$(cpu_ns "$kervo_pid")
-sleep 5
-echo "idle CPU over 5 s: $(percent "$t0" "$(cpu_ticks "$kervo_pid")" "$n0" "$(cpu_ns "$kervo_pid")" 5)"
+sleep 10
+echo "idle CPU over 10 s: $(percent "$t0" "$(cpu_ticks "$kervo_pid")" "$n0" "$(cpu_ns "$kervo_pid")" 10)"
 
 # (c) The pointer moving on a circle over the picture, a step every 4 ms, for 5 s.
 moves=$(awk -v x0="$win_x" -v y0="$win_y" 'BEGIN {
@@ -124,6 +124,13 @@ tail -n +$((frames0 + 1)) "$trace" | awk '$3 == "button" { print $2 - $1 }' >"$w
 count=$(wc -l <"$work/latency")
 printf 'click to frame on screen over %d clicks: median %d us, 99th percentile %d us\n' \
   "$count" "$(quantile 0.5 <"$work/latency")" "$(quantile 0.99 <"$work/latency")"
+
+# (a) Idle in the Save File dialog's name box, the caret blinking.
+xdotool windowfocus --sync "$window" key alt+f Down Return
+sleep 1
+t0=$(cpu_ticks "$kervo_pid") n0=$(cpu_ns "$kervo_pid")
+sleep 10
+echo "idle CPU in the name box over 10 s: $(percent "$t0" "$(cpu_ticks "$kervo_pid")" "$n0" "$(cpu_ns "$kervo_pid")" 10)"
 
 # (d) The most memory it held resident through all of the above.
 echo "peak resident memory: $(awk '/^VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$kervo_pid/status")"
