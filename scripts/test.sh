@@ -19,3 +19,6 @@ done
 
 echo "== real window under Xvfb"
 "$here/tests/window/run.sh" "$here/build-test-normal/kervo"
+
+echo "== install"
+"$here/tests/install/run.sh" "$here/build-test-normal"

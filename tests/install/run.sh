@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs a build to a temporary prefix and checks that the programs, the desktop entry, the
+# icons and the man pages land in the usual places and that the man pages render.
+# Usage: tests/install/run.sh BUILD_DIR
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$1" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for f in bin/kervo bin/kervo-msh share/applications/kervo.desktop share/man/man1/kervo.1 \
+  share/man/man1/kervo-msh.1; do
+  [ -s "$prefix/$f" ] || fail "$f was not installed"
+done
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x$size/apps/kervo.png"
+  [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] ||
+    fail "no ${size}x$size icon"
+done
+grep -q '^Exec=kervo$' "$prefix/share/applications/kervo.desktop" || fail "the desktop entry runs no kervo"
+for page in kervo kervo-msh; do
+  text=$(MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>&1) || fail "$page.1 does not render"
+  grep -q "EXIT STATUS" <<<"$text" || fail "$page.1 has no EXIT STATUS: $text"
+done
+echo "install test passed"
