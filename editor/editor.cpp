@@ -36,8 +36,7 @@ int kervo_main() {
     int16_t r = input();
     if (r == K_RIGHT_CLICK) break;
     if (r == K_LEFT_CLICK) r = msmenulft();
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-    setusercharsize(7, 6, 13, 10);
+    smallfont(7, 6, 13, 10);
     setfillstyle(SOLID_FILL, 1);
     setcolor(63);
     switch (r) {

@@ -27,8 +27,7 @@ int16_t pulldown(const title& t, menu& m) {
   showmouse();
   const int16_t r = m.show(t.menux, 39, t.fil);
   hidemouse();
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(7, 6, 13, 10);
+  smallfont(7, 6, 13, 10);
   setfillstyle(SOLID_FILL, 56);
   setcolor(0);
   bar(t.barl, 26, t.barr, 40);

@@ -20,8 +20,7 @@ void cannotwrite(const char* fil) {
   char text[64] = "Cannot write ";
   std::strncat(text, fil, sizeof text - std::strlen(text) - 1);
   hidemouse();
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 15, 10);
+  smallfont(6, 6, 15, 10);
   setcolor(0);
   outtextxy(170, 220, text);
   showmouse();
@@ -44,8 +43,7 @@ void save() {
   textbox tname, ttype;
   windows wins;
   wins.createwindow(1, "Save File", "tempsav.$$$", 150, 140, 500, 340, 56, 0, nullptr);
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(7, 6, 14, 10);
+  smallfont(7, 6, 14, 10);
   setcolor(0);
   hidemouse();
   outtextxy(180, 185, "Enter filename:");

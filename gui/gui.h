@@ -6,6 +6,9 @@
 // The toolkit: palette and bevel primitives, screen-area save files, windows, drop-down menus,
 // push buttons and text boxes.
 
+// Text in the small stroked font, horizontal, multx/divx as wide and multy/divy as high.
+void smallfont(int16_t multx, int16_t divx, int16_t multy, int16_t divy);
+
 // Palette and panels. None of these hides the pointer: their callers do.
 void setrgb(int16_t col, int16_t r, int16_t g, int16_t b);
 void colors();

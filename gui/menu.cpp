@@ -4,15 +4,6 @@
 #include "input/input.h"
 #include "platform/graphics.h"
 
-namespace {
-
-void menustyle() {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 12, 10);
-}
-
-}  // namespace
-
 menu::menu() {
   no_items = 0;
 }
@@ -54,7 +45,7 @@ void menu::drawrow(int16_t i, bool lit, int16_t xp, int16_t top, int16_t width, 
 int16_t menu::show(int16_t xp, int16_t yp, const char* fil) {
   if (no_items <= 0) return -1;
   hidemouse();
-  menustyle();
+  smallfont(6, 6, 12, 10);
   const int16_t n = no_items;
   const int16_t th = static_cast<int16_t>(textheight(items[0]));
   int16_t longest = 0;
@@ -114,7 +105,6 @@ int16_t menu::show(int16_t xp, int16_t yp, const char* fil) {
   hidemouse();
   under.restore(fil, xp, yp);
   showmouse();
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 14, 10);
+  smallfont(6, 6, 14, 10);
   return result;
 }

@@ -8,13 +8,7 @@
 
 namespace {
 
-// The text of buttons and text boxes: the small font, as wide as it is and half again as tall.
-void widgetstyle() {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 15, 10);
-}
-
-// Halves as the 16-bit original did: the sum wraps to 16 bits and the division truncates.
+// Halves in 16 bits: the sum wraps to 16 bits and the division truncates.
 int16_t half(int v) {
   return static_cast<int16_t>(static_cast<int16_t>(v) / 2);
 }
@@ -45,7 +39,7 @@ void captionorigin(const pushbutton& b, int16_t* xte, int16_t* yte) {
 
 void pushbutton::createbutton(const char* capt, int16_t xt, int16_t yt, int16_t xb, int16_t yb) {
   hidemouse();
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   setfillstyle(SOLID_FILL, 56);
   setcolor(62);
   bar(xt, yt, xb, yb);
@@ -73,7 +67,7 @@ void pushbutton::createbutton(const char* capt, int16_t xt, int16_t yt, int16_t 
 // The pointer is left as the caller has it: buttons are greyed and enabled while a window is
 // being drawn, with the pointer already hidden.
 void pushbutton::enabled(char value) {
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   int16_t xte, yte;
   captionorigin(*this, &xte, &yte);
   if (value == 1) {
@@ -94,7 +88,7 @@ void pushbutton::enabled(char value) {
 // The button goes in and the caption moves down and right for a moment, then all comes back.
 void pushbutton::clicked() {
   if (enable != 1) return;
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   hidemouse();
   int16_t xte, yte;
   captionorigin(*this, &xte, &yte);

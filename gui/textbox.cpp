@@ -8,12 +8,6 @@
 
 namespace {
 
-// The text of buttons and text boxes: the small font, as wide as it is and half again as tall.
-void widgetstyle() {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 15, 10);
-}
-
 // The most characters a box holds: text keeps one byte for its terminating NUL.
 constexpr int16_t kMostChars = sizeof textbox::text - 1;
 
@@ -61,7 +55,7 @@ textbox::textbox()
 void textbox::show(int16_t xp, int16_t yp, int16_t length) {
   length = std::min(length, kMostChars);
   hidemouse();
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   setcolor(0);
   setfillstyle(SOLID_FILL, 63);
   // Wide enough for `length` of the widest letter.
@@ -89,7 +83,7 @@ void textbox::show(int16_t xp, int16_t yp, int16_t length) {
 void textbox::textval(const char* tex) {
   keep(*this, tex);
   hidemouse();
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   redraw(*this, kpos);
   kpos = caretcolumn(*this);
   showmouse();
@@ -110,7 +104,7 @@ char* textbox::texti() {
 void textbox::textenter() {
   if (locked == 1) return;
   hidemouse();
-  widgetstyle();
+  smallfont(6, 6, 15, 10);
   int16_t k = kpos;
   int16_t n = np;
   int8_t colo = 0;  // 0 while the caret is shown black, 1 while it is hidden in white

@@ -4,13 +4,6 @@
 #include "input/input.h"
 #include "platform/graphics.h"
 
-namespace {
-void titlestyle() {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(6, 6, 14, 10);
-}
-}  // namespace
-
 void windows::createwindow(char ti, const char* tit, const char* fil, int16_t xt, int16_t yt,
                            int16_t xb, int16_t yb, char bg, char men, const char* menub) {
   hidemouse();
@@ -24,17 +17,16 @@ void windows::createwindow(char ti, const char* tit, const char* fil, int16_t xt
     setfillstyle(SOLID_FILL, 1);
     bar(xt + 5, yt + 6, xb - 5, yt + 24);
     setcolor(63);
-    titlestyle();
+    smallfont(6, 6, 14, 10);
     outtextxy(xt + 8, yt + 8, tit);
   }
   int16_t t = 27;
   if (men != 0) {
-    settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-    setusercharsize(7, 6, 13, 10);
+    smallfont(7, 6, 13, 10);
     t = static_cast<int16_t>(textheight(menub) + 31);
     setcolor(0);
     outtextxy(xt + 8, yt + 27, menub);
-    titlestyle();
+    smallfont(6, 6, 14, 10);
   }
   if (bg != 56) {
     setfillstyle(SOLID_FILL, bg);

@@ -12,8 +12,7 @@ namespace {
 constexpr int16_t kEsc = 27;
 
 void text_style() {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(7, 6, 13, 10);
+  smallfont(7, 6, 13, 10);
 }
 
 void draw_test_screen(const std::string& name) {
