@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "gui/gui.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -95,15 +97,20 @@ void putimag(int16_t x1, int16_t y1) {
     int16_t field = 0;
     if (!get16(&field)) return;
     const unsigned n = static_cast<uint16_t>(field);
+    // The heap may give less now than when the file was written; the band is then read into
+    // memory of the toolkit's own, as areasave keeps pixels it cannot put in a file, rather
+    // than lost.
     void* block = mem_alloc(n);
+    std::vector<uint8_t> spare;
     if (block == nullptr) {
       bell();
-      return;
+      spare.resize(n);
     }
+    void* into = block != nullptr ? block : spare.data();
     const int16_t top = bandtop(j, y1, k);
     const bool sound =
-        dos_read(handle, block, n) == static_cast<long>(n) && imagefits(x1, top, block, n);
-    if (sound) putimage(x1, top, block, COPY_PUT, n);
+        dos_read(handle, into, n) == static_cast<long>(n) && imagefits(x1, top, into, n);
+    if (sound) putimage(x1, top, into, COPY_PUT, n);
     mem_free(block);
     if (!sound) return;
   }

@@ -9,6 +9,18 @@
 
 namespace kervo {
 
+namespace {
+
+// DOS gives the lowest handle not in use, from `first` (past the standard devices) up, so that
+// handles stay small however many files a long session opens: callers keep them in 16 bits.
+int lowest_free(const std::map<int, int>& handles, int first) {
+  int h = first;
+  for (auto it = handles.lower_bound(first); it != handles.end() && it->first == h; ++it) ++h;
+  return h;
+}
+
+}  // namespace
+
 DosFiles::~DosFiles() {
   for (auto& [h, fd] : handles_) ::close(fd);
 }
@@ -25,7 +37,7 @@ int DosFiles::create(const char* name) {
   int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   created_.insert(name);
-  int h = next_handle_++;
+  const int h = lowest_free(handles_, first_handle_);
   handles_[h] = fd;
   return h;
 }
@@ -42,7 +54,7 @@ int DosFiles::open(const char* name) {
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  int h = next_handle_++;
+  const int h = lowest_free(handles_, first_handle_);
   handles_[h] = fd;
   return h;
 }

@@ -184,12 +184,15 @@ bool GraphicsSurface::image_header(const void* block, size_t bytes, int* width, 
 bool GraphicsSurface::imagefits(int left, int top, const void* block, size_t bytes) const {
   int w = 0, h = 0;
   if (!image_header(block, bytes, &w, &h)) return false;
-  return left >= 0 && top >= 0 && left + w <= kScreenWidth && top + h <= kScreenHeight;
+  // Subtracted rather than added, so that no coordinate overflows.
+  return left >= 0 && top >= 0 && left <= kScreenWidth - w && top <= kScreenHeight - h;
 }
 
 bool GraphicsSurface::putimage(int left, int top, const void* block, size_t bytes) {
   int w = 0, h = 0;
   if (!image_header(block, bytes, &w, &h)) return false;
+  // Wholly off the screen: nothing to draw, and the far edges might not be representable.
+  if (left >= kScreenWidth || top >= kScreenHeight || left <= -w || top <= -h) return true;
   const uint8_t* p = static_cast<const uint8_t*>(block) + kImageHeader;
   const size_t row_bytes = static_cast<size_t>((w + 1) / 2);
   const Rect drawn = intersect({left, top, left + w - 1, top + h - 1}, screen_rect());
