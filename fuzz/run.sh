@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 out="$here/build-fuzz"
-targets=(putimag putimage)
+targets=(putimag putimage msh_reader)
 mkdir -p "$out/obj" "$out/artifacts"
 
 have_fuzzer() {
@@ -44,14 +44,18 @@ for s in platform/*.cpp platform/host/scripted_host.cpp input/*.cpp gui/*.cpp; d
   pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done
+# The saved-pointer reader stands alone.
+declare -A extra=([msh_reader]="msh/reader.cpp msh/shape.cpp msh/msh_text.cpp")
 for t in "${targets[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${t}_fuzz.cpp" "${objects[@]}" -o "$out/${t}_fuzz"
+  # shellcheck disable=SC2086
+  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${t}_fuzz.cpp" ${extra[$t]:-} "${objects[@]}" \
+    -o "$out/${t}_fuzz"
 done
 # The seed corpus is checked in; its maker is built every time so that it keeps building, and
 # run only when a target's seeds are missing.
 clang++ "${flags[@]}" -fsanitize=fuzzer-no-link fuzz/make_corpus.cpp "${objects[@]}" \
   -o "$out/make_corpus"
-for t in "${targets[@]}"; do
+for t in putimag putimage; do
   [ -n "$(ls -A "fuzz/corpus/$t" 2>/dev/null)" ] || "$out/make_corpus" "$here/fuzz/corpus"
 done
 

@@ -45,7 +45,7 @@ class DosFiles {
 
  private:
   std::map<int, int> handles_;  // DOS handle -> descriptor
-  int first_handle_ = 5;         // 0..4 are the standard devices
+  static constexpr int first_handle_ = 5;  // 0..4 are the standard devices
   std::set<std::string> created_;
 };
 

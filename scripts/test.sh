@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the real window under Xvfb. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, the real window under Xvfb, the install, bounded fuzzing and a
+# short soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -22,3 +23,9 @@ echo "== real window under Xvfb"
 
 echo "== install"
 "$here/tests/install/run.sh" "$here/build-test-normal"
+
+echo "== fuzzing the readers of outside bytes, 20 s each"
+"$here/fuzz/run.sh" 20
+
+echo "== soak: 20,000 random events"
+"$here/scripts/soak.sh" 20000

@@ -1,0 +1,1 @@
+unsigned short a[32] = { 1, 2, /* c */ 3 };
