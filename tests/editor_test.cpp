@@ -6,32 +6,24 @@
 #include <memory>
 #include <string>
 
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
-
-constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kAltX{0, 0x2D}, kEnter{13, 0x1C},
-    kEsc{27, 0x01}, kDown{0, 0x50}, kTab{9, 0x0F};
 
 // The editor from its start, on the script given so far.
 class Editor : public Sandbox {
  protected:
   RunOutcome start() { return run_scripted(kervo_main); }
 
-  // Where a cell's centre is, and what it shows.
-  static int cx(int c) { return 207 + 15 * c; }
-  static int cy(int r) { return 157 + 15 * r; }
+  // What cell (r, c) shows.
   int cell(int r, int c) const { return m.screen.get(cx(c), cy(r)); }
 
-  // Menu rows: the File menu at (8, 39), the Effects menu at (48, 39), rows 15 apart from 43.
-  void file_item(int i) { host.click(20, 33).click(40, 48 + 15 * i); }
-  void effect(int i) { host.click(60, 33).click(80, 48 + 15 * i); }
-  void paint(int r, int c) { host.click(cx(c), cy(r)); }
-  void save_as(const std::string& name) {
-    file_item(1);
-    host.type(name).key(kEnter).click(280, 310);
-  }
+  void file_item(int i) { test::file_item(host, i); }
+  void effect(int i) { test::effect(host, i); }
+  void paint(int r, int c) { test::paint(host, r, c); }
+  void save_as(const std::string& name) { test::save_as(host, name); }
 
   // After a scenario that ends in the main loop: nothing drawn over a visible pointer, every
   // hide matched by a show, and only the main window's file on disk.
@@ -162,19 +154,9 @@ TEST_F(Editor, SavesThePaintedShapeUnderTheTypedName) {
   EXPECT_EQ(files(), (std::vector<std::string>{"arrow.msh", "temp1.$$$"}));
 }
 
-// Runs the script steps that `between` adds, checking that the screen is the same after them
-// as before.
-#define EXPECT_SCREEN_BACK(name, between)                                             \
-  do {                                                                                \
-    auto shot = std::make_shared<Pixels>();                                           \
-    host.check([shot](Machine& mm) { *shot = pixels(mm); });                          \
-    between;                                                                          \
-    host.check([shot](Machine& mm) { EXPECT_EQ(compare(mm, *shot, name), "same"); }); \
-  } while (0)
-
 TEST_F(Editor, CancelWritesNothingAndGivesTheScreenBack) {
   paint(4, 4);
-  EXPECT_SCREEN_BACK("cancel", {
+  screen_back(host, "cancel", [&] {
     file_item(1);
     host.type("never").key(kTab).key(kEnter).key(kEsc).click(280, 290).click(370, 310);
   });
@@ -226,11 +208,11 @@ TEST_F(Editor, NewClearsTheGridAndKeepsThePaintColour) {
 
 TEST_F(Editor, MenusLeftWithoutAChoiceGiveTheScreenBack) {
   paint(6, 6);
-  EXPECT_SCREEN_BACK("file-esc", host.key(kAltF).key(kEsc));
-  EXPECT_SCREEN_BACK("effects-esc", host.key(kAltE).key(kDown).key(kEsc));
-  EXPECT_SCREEN_BACK("file-outside", host.click(20, 33).click(600, 400));
-  EXPECT_SCREEN_BACK("effects-border", host.click(60, 33).click(50, 50));
-  EXPECT_SCREEN_BACK("file-separator", host.click(20, 33).click(40, 48 + 30));
+  screen_back(host, "file-esc", [&] { host.key(kAltF).key(kEsc); });
+  screen_back(host, "effects-esc", [&] { host.key(kAltE).key(kDown).key(kEsc); });
+  screen_back(host, "file-outside", [&] { host.click(20, 33).click(600, 400); });
+  screen_back(host, "effects-border", [&] { host.click(60, 33).click(50, 50); });
+  screen_back(host, "file-separator", [&] { host.click(20, 33).click(40, 48 + 30); });
   expect_idle_in_main_loop(start());
   EXPECT_EQ(cell(6, 6), 0);
 }
@@ -275,7 +257,7 @@ TEST_F(Editor, AKeyOrAClickOnATitleOpenTheSameMenu) {
 TEST_F(Editor, AFailedSaveSaysSoAndGivesTheGridBack) {
   paint(1, 1);
   std::filesystem::create_directory("full.msh");  // the file cannot take that name
-  EXPECT_SCREEN_BACK("cannot-write", {
+  screen_back(host, "cannot-write", [&] {
     save_as("full");
     host.check([](Machine& mm) {
       EXPECT_EQ(mm.bells, 1);

@@ -8,29 +8,13 @@
 #include <functional>
 
 #include "editor/editor.h"
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kEnter{13, 0x1C}, kDown{0, 0x50}, kTab{9, 0x0F};
-
-int cx(int c) {
-  return 207 + 15 * c;
-}
-int cy(int r) {
-  return 157 + 15 * r;
-}
-
-void file_item(ScriptedHost& h, int i) {
-  h.click(20, 33).click(40, 48 + 15 * i);
-}
-void save_as(ScriptedHost& h, const std::string& name) {
-  file_item(h, 1);
-  h.type(name).key(kEnter).click(280, 310);
-}
 
 // The file a save of a grid with only cell (0, 0) black gives.
 const char kSaved[] =

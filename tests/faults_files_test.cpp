@@ -16,37 +16,13 @@
 
 #include "editor/editor.h"
 #include "platform/graphics_surface.h"
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr KeyStroke kAltF{0, 0x21}, kAltX{0, 0x2D}, kEnter{13, 0x1C}, kEsc{27, 0x01},
-    kDown{0, 0x50}, kTab{9, 0x0F};
-
-int cx(int c) {
-  return 207 + 15 * c;
-}
-int cy(int r) {
-  return 157 + 15 * r;
-}
-
-void file_item(ScriptedHost& h, int i) {
-  h.click(20, 33).click(40, 48 + 15 * i);
-}
-void save_as(ScriptedHost& h, const std::string& name) {
-  file_item(h, 1);
-  h.type(name).key(kEnter).click(280, 310);
-}
-// Records the screen, lets `between` add its steps, and expects the same screen after them.
-void screen_back(ScriptedHost& h, const std::string& name, const std::function<void()>& between) {
-  auto shot = std::make_shared<Pixels>();
-  h.check([shot](Machine& m) { *shot = pixels(m); });
-  between();
-  h.check([shot, name](Machine& m) { EXPECT_EQ(compare(m, *shot, name), "same"); });
-}
 
 // The cells' pixel values: 0 black, 15 white, 14 transparent, 5 reversed.
 using Grid = std::array<std::array<int, 16>, 16>;

@@ -9,14 +9,13 @@
 #include "editor/editor.h"
 #include "gui/gui.h"
 #include "platform/graphics.h"
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr KeyStroke kAltF{0, 0x21}, kAltX{0, 0x2D}, kEnter{13, 0x1C}, kEsc{27, 0x01}, kTab{9, 0x0F};
 
 class FaultsHeap : public Pc {
  protected:

@@ -11,6 +11,7 @@
 
 #include "editor/editor.h"
 #include "platform/bios_keys.h"
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -18,16 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kAltX{0, 0x2D}, kEnter{13, 0x1C},
-    kEsc{27, 0x01}, kUp{0, 0x48}, kDown{0, 0x50}, kTab{9, 0x0F}, kBackspace{8, 0x0E}, kF1{0, 0x3B},
-    kCtrlA{1, 0x1E};
-
-int cx(int c) {
-  return 207 + 15 * c;
-}
-int cy(int r) {
-  return 157 + 15 * r;
-}
+constexpr KeyStroke kUp{0, 0x48}, kBackspace{8, 0x0E}, kF1{0, 0x3B}, kCtrlA{1, 0x1E};
 
 KeyStroke typed(char c) {
   return *bios_key_for_char(static_cast<unsigned char>(c));

@@ -8,6 +8,7 @@
 #include "gui/gui.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "tests/editor_script.h"
 #include "tests/support.h"
 
 namespace kervo::test {
