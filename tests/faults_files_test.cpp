@@ -17,41 +17,13 @@
 #include "editor/editor.h"
 #include "platform/graphics_surface.h"
 #include "tests/editor_script.h"
+#include "tests/grid_model.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The cells' pixel values: 0 black, 15 white, 14 transparent, 5 reversed.
-using Grid = std::array<std::array<int, 16>, 16>;
-Grid empty_grid() {
-  Grid g;
-  for (auto& row : g) row.fill(14);
-  return g;
-}
-
-// The saved file for a grid, worked out from the masks' definition rather than the screen.
-std::string exported(const Grid& g) {
-  std::string t = "unsigned int pontr[]={\r\n";
-  for (int mask = 0; mask < 2; ++mask) {
-    for (int r = 0; r < 16; ++r) {
-      unsigned w = 0;
-      for (int c = 0; c < 16; ++c) {
-        const int p = g[r][c];
-        if (mask == 0 ? (p == 14 || p == 5) : (p == 15 || p == 5)) w |= 0x8000u >> c;
-      }
-      char word[8];
-      std::snprintf(word, sizeof word, "0x%04x", w);
-      t += word;
-      t += mask == 1 && r == 15 ? "};" : ", ";
-      if (r % 4 == 3) t += "\r\n";
-    }
-    if (mask == 0) t += "\r\n";
-  }
-  return t;
-}
 
 // Whether a screen shows the failure message: the black pixels where its text goes are exactly
 // those of "Cannot write <file>" drawn in the message's style.

@@ -22,6 +22,7 @@
 #include "platform/bios_keys.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
+#include "tests/grid_model.h"
 
 namespace {
 
@@ -39,12 +40,9 @@ constexpr int kGridX = 200, kGridY = 150, kCell = 15;
 constexpr int kPaints[] = {0, 15, 14, 5};
 
 struct Model {
-  std::array<std::array<int, 16>, 16> cells;
+  kervo::test::Grid cells = kervo::test::empty_grid();
   int paint = 0;
-  Model() { clear(); }
-  void clear() {
-    for (auto& row : cells) row.fill(14);
-  }
+  void clear() { cells = kervo::test::empty_grid(); }
   // The pixel value the grid shows at (x, y), inside the grid's frame.
   int pixel(int x, int y) const {
     if ((x - kGridX) % kCell == 0 || (y - kGridY) % kCell == 0) return 13;
@@ -53,25 +51,8 @@ struct Model {
   }
 };
 
-// The saved file for the model's grid, from the masks' definition.
 std::string exported(const Model& m) {
-  std::string t = "unsigned int pontr[]={\r\n";
-  for (int mask = 0; mask < 2; ++mask) {
-    for (int r = 0; r < 16; ++r) {
-      unsigned w = 0;
-      for (int c = 0; c < 16; ++c) {
-        const int p = m.cells[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        if (mask == 0 ? (p == 14 || p == 5) : (p == 15 || p == 5)) w |= 0x8000u >> c;
-      }
-      char word[8];
-      std::snprintf(word, sizeof word, "0x%04x", w);
-      t += word;
-      t += mask == 1 && r == 15 ? "};" : ", ";
-      if (r % 4 == 3) t += "\r\n";
-    }
-    if (mask == 0) t += "\r\n";
-  }
-  return t;
+  return kervo::test::exported(m.cells);
 }
 
 std::string slurp(const fs::path& p) {
