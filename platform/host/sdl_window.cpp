@@ -38,6 +38,9 @@ void catch_signals() {
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  // A bell or a message to a standard output or error nobody reads any more must not end the
+  // program: the write just fails.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool alt_enter(const SDL_Keysym& key) {
