@@ -6,28 +6,14 @@
 # Usage: bench/window/measure.sh PATH_TO_KERVO
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH_TO_KERVO" >&2
-  exit 2
-fi
-bin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$here/../../tests/window/x11.sh"
-
-work=$(mktemp -d)
-cleanup() {
-  stop_kervo
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+take_program "$@"
 
 hz=$(getconf CLK_TCK)
 
-# CPU time of process $1 so far: utime + stime from /proc/PID/stat in clock ticks, and the
-# scheduler's nanoseconds on a CPU from /proc/PID/schedstat (finer, for the same thing).
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# The scheduler's nanoseconds on a CPU from /proc/PID/schedstat: finer than cpu_ticks.
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 
 # Percent of one core between two readings over $5 seconds: ticks, then nanoseconds.

@@ -5,37 +5,23 @@
 # Usage: bench/window/side_by_side.sh PATH_TO_KERVO
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH_TO_KERVO" >&2
-  exit 2
-fi
-bin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$here/../../tests/window/x11.sh"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+take_program "$@"
 
 hz=$(getconf CLK_TCK)
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Starts "$@" in a fresh directory and waits, polling every millisecond, until a window named
-# $name is mapped; prints the microseconds that took and sets pid.
+# $name is mapped; prints the microseconds that took and sets kervo_pid.
 start_timed() {
   local dir
   dir=$(mktemp -d "$work/run.XXXXXX")
   local t0 t1
   t0=$(date +%s%N)
   (cd "$dir" && exec "$@") >/dev/null 2>&1 &
-  pid=$!
+  kervo_pid=$!
   for _ in $(seq 10000); do
     if xwininfo -name "$name" 2>/dev/null | grep -q 'Map State: IsViewable'; then
       t1=$(date +%s%N)
@@ -49,9 +35,9 @@ start_timed() {
 }
 
 stop_it() {
-  kill -TERM "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  kill -TERM "$kervo_pid" 2>/dev/null || true
+  wait "$kervo_pid" 2>/dev/null || true
+  kervo_pid=""
 }
 
 measure() {
@@ -66,13 +52,13 @@ measure() {
   xdotool mousemove 0 0
   sleep 1
   local t0 t1
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ticks "$kervo_pid")
   sleep 10
-  t1=$(cpu_ticks "$pid")
+  t1=$(cpu_ticks "$kervo_pid")
   printf '%s|%.1f|%.2f|%.1f\n' "$label" \
     "$(median <"$work/startup" | awk '{ print $1 / 1000 }')" \
     "$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { print (b - a) / hz / 10 * 100 }')" \
-    "$(awk '/^VmHWM/ { print $2 / 1024 }' "/proc/$pid/status")"
+    "$(awk '/^VmHWM/ { print $2 / 1024 }' "/proc/$kervo_pid/status")"
   stop_it
 }
 

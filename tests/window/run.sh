@@ -9,22 +9,10 @@
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH_TO_KERVO" >&2
-  exit 2
-fi
-bin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$here/x11.sh"
-
-work=$(mktemp -d)
-cleanup() {
-  stop_kervo
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+take_program "$@"
 
 fail() {
   local keep

@@ -6,6 +6,21 @@
 
 readonly kervo_title="KERVO - Mouse pointer for 16 color VGA"
 
+# Takes the script's one argument, the program, into bin and makes the scratch directory work;
+# on exit the program and Xvfb are stopped and work removed.
+take_program() {
+  if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+    echo "usage: $0 PATH_TO_KERVO" >&2
+    exit 2
+  fi
+  bin=$(realpath "$1")
+  work=$(mktemp -d)
+  trap 'stop_kervo; stop_xvfb; rm -rf "$work"' EXIT
+}
+
+# CPU time of process $1 so far: utime + stime from /proc/PID/stat, in clock ticks.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
 # Starts Xvfb (1920x1080) on the first free display of :91..:99 and exports DISPLAY; sets
 # xvfb_pid. Like a desktop, and unlike a bare X server, it does not reset itself each time its
 # last client leaves, which would hold up the next one's start.
