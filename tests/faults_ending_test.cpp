@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "tests/editor_script.h"
+#include "tests/grid_model.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -17,17 +18,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The file a save of a grid with only cell (0, 0) black gives.
-const char kSaved[] =
-    "unsigned int pontr[]={\r\n"
-    "0x7fff, 0xffff, 0xffff, 0xffff, \r\n"
-    "0xffff, 0xffff, 0xffff, 0xffff, \r\n"
-    "0xffff, 0xffff, 0xffff, 0xffff, \r\n"
-    "0xffff, 0xffff, 0xffff, 0xffff, \r\n"
-    "\r\n"
-    "0x0000, 0x0000, 0x0000, 0x0000, \r\n"
-    "0x0000, 0x0000, 0x0000, 0x0000, \r\n"
-    "0x0000, 0x0000, 0x0000, 0x0000, \r\n"
-    "0x0000, 0x0000, 0x0000, 0x0000};\r\n";
+std::string saved() {
+  Grid g = empty_grid();
+  g[0][0] = 0;
+  return exported(g);
+}
 
 struct Moment {
   const char* name;
@@ -60,7 +55,7 @@ TEST_P(WindowClosed, TheWindowClosedLeavesNothingBehind) {
   const std::vector<std::string> left = fs::exists(dir) ? files() : std::vector<std::string>{};
   if (mo.saved) {
     EXPECT_EQ(left, std::vector<std::string>{"shape.msh"});
-    EXPECT_EQ(read_file("shape.msh"), kSaved);
+    EXPECT_EQ(read_file("shape.msh"), saved());
   } else {
     EXPECT_TRUE(left.empty()) << left.front();
   }
