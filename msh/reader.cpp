@@ -40,10 +40,14 @@ std::string hex_byte(unsigned char c) {
 }
 
 // Long tokens are cut short so that a message stays one readable line.
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string.
 std::string quoted(std::string_view text) {
   constexpr size_t kLongest = 24;
-  if (text.size() > kLongest) return "'" + std::string(text.substr(0, kLongest - 4)) + "...'";
-  return "'" + std::string(text) + "'";
+  const bool cut = text.size() > kLongest;
+  std::string out(1, '\'');
+  out.append(cut ? text.substr(0, kLongest - 4) : text);
+  out.append(cut ? "...'" : "'");
+  return out;
 }
 
 std::string describe(const Token& t) {

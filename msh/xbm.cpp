@@ -67,7 +67,8 @@ std::string xbm_name(const std::string& path) {
                     (ch >= '0' && ch <= '9') || ch == '_';
     if (!ok) ch = '_';
   }
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(0, "_");
+  // A character, not "_": GCC 12 at -O3 warns falsely (-Wrestrict) on inserting a literal.
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(name.begin(), '_');
   return name;
 }
 

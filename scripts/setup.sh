@@ -2,8 +2,8 @@
 # Installs what building, running and testing KERVO needs on Debian, where it is missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db groff-base)
+packages=(build-essential clang libclang-rt-dev cmake pkg-config libsdl2-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the real window under Xvfb, the install, bounded fuzzing and a
-# short soak. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real window under Xvfb,
+# the install, bounded fuzzing and a short soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 jobs="$(nproc)"
 
-for variant in normal sanitize; do
-  dir="$here/build-test-$variant"
-  sanitize=OFF
-  [ "$variant" = sanitize ] && sanitize=ON
+# Warnings are errors here. Besides the default build and the sanitizers, the two builds a
+# packager makes: Release (-O3) with GCC and with Clang.
+build() {
+  local variant="$1"
+  shift
+  local dir="$here/build-test-$variant"
   echo "== $variant build"
-  cmake -S "$here" -B "$dir" -DKERVO_SANITIZE=$sanitize -DKERVO_BENCH=$([ $variant = normal ] && echo ON || echo OFF) >/dev/null
+  cmake -S "$here" -B "$dir" -DKERVO_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $variant tests"
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure
-done
+}
+build normal -DKERVO_BENCH=ON
+build sanitize -DKERVO_SANITIZE=ON -DKERVO_BENCH=OFF
+build release-gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
+build release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
 
 echo "== real window under Xvfb"
 "$here/tests/window/run.sh" "$here/build-test-normal/kervo"

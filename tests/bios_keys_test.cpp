@@ -95,7 +95,8 @@ std::vector<Case> regular_cases() {
     }
   }
   for (uint8_t i = 0; i < 10; ++i) {
-    std::string name = "F" + std::to_string(i + 1);
+    // Appended, not "F" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    const std::string name = std::string(1, 'F').append(std::to_string(i + 1));
     uint8_t scan = scan::kF1 + i;
     cases.push_back({name, scan, Modifier::None, key(0, scan)});
     cases.push_back({name, scan, Modifier::Shift, key(0, 0x54 + i)});
