@@ -1,10 +1,6 @@
 // The pointer file reader over arbitrary bytes: each input must give a shape or one error at a
 // place inside the file, and a shape must read back the same from the editor's layout. The
-// reader is a pure function, so the target needs nothing but its three files:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     fuzz/msh_reader_fuzz.cpp msh/reader.cpp msh/shape.cpp msh/msh_text.cpp -o msh_reader_fuzz
-//   mkdir -p corpus && cp docs/arrow.msh corpus/
-//   ./msh_reader_fuzz -dict=fuzz/msh_reader.dict -max_total_time=300 corpus
+// reader is a pure function; fuzz/run.sh runs the target that a Clang build makes.
 
 #include <cstddef>
 #include <cstdint>

@@ -31,7 +31,7 @@ echo "== install"
 "$here/tests/install/run.sh" "$here/build-test-normal"
 
 echo "== fuzzing the readers of outside bytes, 20 s each"
-"$here/fuzz/run.sh" 20
+"$here/fuzz/run.sh" --build "$here/build-test-release-clang" 20
 
 echo "== soak: 20,000 random events"
-"$here/scripts/soak.sh" 20000
+"$here/scripts/soak.sh" --build "$here/build-test-normal" 20000
