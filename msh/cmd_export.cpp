@@ -1,5 +1,6 @@
 #include "msh/command.h"
 #include "msh/commands.h"
+#include "msh/dos_source.h"
 #include "msh/files.h"
 #include "msh/load.h"
 #include "msh/rgba.h"
@@ -10,6 +11,8 @@
 namespace kervo::msh {
 
 namespace {
+
+constexpr const char* kFormats = " (xbm, xcursor, png, nasm, masm, pascal or basic)";
 
 void note_inverted(Console& io, const std::string& file, const Shape& shape,
                    const std::string& how) {
@@ -65,11 +68,12 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const auto file = single_operand("export", *a, "pointer file", io, &status);
   if (!file) return status;
   if (!a->has("--format")) {
-    return usage_error(io, "export", "no --format given (xbm, xcursor or png)");
+    return usage_error(io, "export", std::string("no --format given") + kFormats);
   }
   const std::string& format = a->values.at("--format");
-  if (format != "xbm" && format != "xcursor" && format != "png") {
-    return usage_error(io, "export", "unknown format '" + format + "' (xbm, xcursor or png)");
+  const std::optional<DosLanguage> language = dos_language(format);
+  if (format != "xbm" && format != "xcursor" && format != "png" && !language) {
+    return usage_error(io, "export", "unknown format '" + format + "'" + kFormats);
   }
   if (!a->has("-o")) return usage_error(io, "export", "no output file given (-o OUT)");
   if (format == "xbm" && a->has("--invert-colour")) {
@@ -79,6 +83,12 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   if (format == "png" && a->has("--hotspot")) {
     return usage_error(io, "export", "--hotspot does not apply to png, which has no hot spot");
   }
+  if (language && (a->has("--hotspot") || a->has("--invert-colour"))) {
+    return usage_error(io, "export",
+                       std::string(a->has("--hotspot") ? "--hotspot" : "--invert-colour") +
+                           " does not apply to " + format +
+                           ", which holds only the driver's 32 words");
+  }
   const auto hot = hotspot_option("export", *a, io);
   if (!hot) return kBadUsage;
   const auto invert = invert_colour_option("export", *a, io);
@@ -87,6 +97,7 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
   const std::string& out = a->values.at("-o");
+  if (language) return write_or_complain(io, out, dos_source(*shape, *language, *file));
   if (format == "xbm") return export_xbm(io, *file, *shape, *hot, out);
   if (format == "xcursor") return export_xcursor(io, *file, *shape, *hot, *invert, out);
   return export_png(io, *shape, *invert, out);

@@ -67,9 +67,20 @@ TEST(MshUsage, MistakesGetOneLineAndStatusTwoBeforeAnyFileIsRead) {
        "try: --hotspot wants X,Y, each from 0 to 15, not '3' (see 'kervo-msh try --help')"},
       {{"try"}, "try: no pointer file given (see 'kervo-msh try --help')"},
       {{"export", "a.msh", "-o", "x"},
-       "export: no --format given (xbm, xcursor or png) (see 'kervo-msh export --help')"},
+       "export: no --format given (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
+       "'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "--format", "gif"},
-       "export: unknown format 'gif' (xbm, xcursor or png) (see 'kervo-msh export --help')"},
+       "export: unknown format 'gif' (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
+       "'kervo-msh export --help')"},
+      {{"export", "a.msh", "-o", "x", "--format", "NASM"},
+       "export: unknown format 'NASM' (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
+       "'kervo-msh export --help')"},
+      {{"export", "a.msh", "-o", "x", "--format", "nasm", "--hotspot", "1,1"},
+       "export: --hotspot does not apply to nasm, which holds only the driver's 32 words (see "
+       "'kervo-msh export --help')"},
+      {{"export", "a.msh", "-o", "x", "--format", "basic", "--invert-colour", "00ff00"},
+       "export: --invert-colour does not apply to basic, which holds only the driver's 32 words "
+       "(see 'kervo-msh export --help')"},
       {{"export", "a.msh", "--format", "png"},
        "export: no output file given (-o OUT) (see 'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "-o", "y", "--format", "png"},

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "msh/msh_text.h"
+#include "tests/msh_support.h"
+#include "tests/support.h"
+
+namespace kervo::msh::test {
+namespace {
+
+using MshDosExport = kervo::test::Sandbox;
+using kervo::test::read_file;
+using Words = std::array<uint16_t, 32>;
+
+// Shapes that tell the words apart: the editor's arrow, the four kinds in every row, each
+// word different in every nibble, and the two extremes.
+std::vector<std::pair<std::string, Words>> shapes() {
+  Words distinct{}, clear{}, full{};
+  for (size_t i = 0; i < 32; ++i) {
+    distinct[i] = static_cast<uint16_t>(0x0123 * (i + 1) ^ 0x8421 * (31 - i));
+    full[i] = 0xFFFF;
+  }
+  std::vector<std::pair<std::string, Words>> all = {{"arrow.msh", {}},
+                                                    {"mixed.msh", {}},
+                                                    {"distinct.msh", distinct},
+                                                    {"clear.msh", clear},
+                                                    {"full.msh", full}};
+  all[0].second =
+      Shape::from_words({0x7fff, 0x3fff, 0x1fff, 0x0fff, 0x07ff, 0x03ff, 0x01ff, 0x00ff,
+                         0x007f, 0x003f, 0x01ff, 0x10ff, 0x30ff, 0x787f, 0xf87f, 0xfcff,
+                         0x0000, 0x0000, 0x400c, 0x600c, 0x7000, 0x7800, 0x7c00, 0x7e00,
+                         0x7f00, 0x7c00, 0x6c00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000})
+          .words();
+  for (size_t i = 0; i < 32; ++i) {
+    all[1].second[i] = i < 16 ? (i < 8 ? 0x00ff : 0xff00) : (i < 24 ? 0x0f0f : 0xf0f0);
+  }
+  for (const auto& [name, words] : all) write_file(name, msh_text(Shape::from_words(words)));
+  write_file("arrow.msh", read_file(arrow_path()));
+  write_file("mixed.msh", kMixedMsh);
+  return all;
+}
+
+std::string export_to(const std::string& msh, const std::string& format, const std::string& out) {
+  const Ran r = run_msh({"export", msh, "--format", format, "-o", out});
+  EXPECT_EQ(r.status, 0) << msh << " " << format << ": " << r.err;
+  EXPECT_EQ(r.out + r.err, "") << "the driver's words need no note";
+  return read_file(out);
+}
+
+std::string words_text(const Words& w) {
+  std::ostringstream t;
+  for (uint16_t v : w) t << v << '\n';
+  return t.str();
+}
+
+int shell(const std::string& command) {
+  return std::system((command + " >tool.log 2>&1").c_str());
+}
+
+TEST_F(MshDosExport, NasmOfTheEditorsArrow) {
+  shapes();
+  EXPECT_EQ(export_to("arrow.msh", "nasm", "arrow.asm"),
+            "; arrow.msh: 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost\r\n"
+            "pontr:  dw 0x7fff, 0x3fff, 0x1fff, 0x0fff\r\n"
+            "        dw 0x07ff, 0x03ff, 0x01ff, 0x00ff\r\n"
+            "        dw 0x007f, 0x003f, 0x01ff, 0x10ff\r\n"
+            "        dw 0x30ff, 0x787f, 0xf87f, 0xfcff\r\n"
+            "\r\n"
+            "        dw 0x0000, 0x0000, 0x400c, 0x600c\r\n"
+            "        dw 0x7000, 0x7800, 0x7c00, 0x7e00\r\n"
+            "        dw 0x7f00, 0x7c00, 0x6c00, 0x4600\r\n"
+            "        dw 0x0600, 0x0300, 0x0300, 0x0000\r\n");
+}
+
+// NASM assembles the table to the 64 bytes the driver reads: the words, low byte first.
+TEST_F(MshDosExport, NasmAssemblesToTheWords) {
+  for (const auto& [name, words] : shapes()) {
+    export_to(name, "nasm", "pointer.asm");
+    ASSERT_EQ(shell(std::string(KERVO_NASM) + " -f bin -o pointer.bin pointer.asm"), 0)
+        << name << ": " << read_file("tool.log");
+    std::string want;
+    for (uint16_t w : words) want += {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
+    EXPECT_EQ(read_file("pointer.bin"), want) << name;
+  }
+}
+
+// Free Pascal in Turbo Pascal mode compiles a program that includes the constant and prints it.
+TEST_F(MshDosExport, TurboPascalConstantCompilesToTheWords) {
+  ASSERT_STRNE(KERVO_FPC, "") << "Free Pascal is missing: scripts/setup.sh installs fp-compiler";
+  write_file("show.pas",
+             "program show;\n{$I pontr.inc}\nvar i: Integer;\n"
+             "begin\n  for i := 0 to 31 do WriteLn(pontr[i]);\nend.\n");
+  for (const auto& [name, words] : shapes()) {
+    export_to(name, "pascal", "pontr.inc");
+    ASSERT_EQ(shell(std::string(KERVO_FPC) + " -Mtp -v0 -FE. show.pas"), 0)
+        << name << ": " << read_file("tool.log");
+    ASSERT_EQ(shell("./show"), 0) << name;
+    EXPECT_EQ(read_file("tool.log"), words_text(words)) << name;
+  }
+}
+
+// Strict readers for the other two: every line must be exactly the comment, a line of words or
+// (once, between the masks) empty, each with CR LF; anything else is a failure.
+std::string read_words(const std::string& text, const std::regex& first, const std::regex& next,
+                       const std::regex& word, const std::string& comment, Words* words) {
+  std::istringstream in(text);
+  std::string line;
+  size_t count = 0;
+  int empty = 0;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (line.empty() || line.back() != '\r') return "line " + std::to_string(n) + ": no CR LF";
+    line.pop_back();
+    if (n == 0) {
+      if (line != comment) return "comment line is '" + line + "'";
+      continue;
+    }
+    if (line.empty() && count == 16 && empty++ == 0) continue;
+    std::smatch m;
+    if (!std::regex_match(line, m, count == 0 ? first : next)) return "bad line '" + line + "'";
+    const std::string list = m[1];
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      if (count == 32) return "a 33rd word";
+      (*words)[count++] = static_cast<uint16_t>(std::stoul((*it)[1], nullptr, 16));
+    }
+  }
+  if (count != 32) return std::to_string(count) + " words";
+  if (empty != 1) return "no empty line between the masks";
+  return "ok";
+}
+
+TEST_F(MshDosExport, MasmAndBasicReadBackToTheWords) {
+  const struct {
+    std::string format;
+    std::regex first, next, word;
+    std::string comment;
+  } cases[] = {
+      {"masm", std::regex("pontr   dw ((?:0[0-9A-F]{4}h, ){3}0[0-9A-F]{4}h)"),
+       std::regex("        dw ((?:0[0-9A-F]{4}h, ){3}0[0-9A-F]{4}h)"),
+       std::regex("0([0-9A-F]{4})h"), "; "},
+      {"basic", std::regex("DATA ((?:&H[0-9A-F]{4}, ){7}&H[0-9A-F]{4})"),
+       std::regex("DATA ((?:&H[0-9A-F]{4}, ){7}&H[0-9A-F]{4})"), std::regex("&H([0-9A-F]{4})"),
+       "' "},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, words] : shapes()) {
+      Words got{};
+      EXPECT_EQ(read_words(export_to(name, c.format, "pointer.src"), c.first, c.next, c.word,
+                           c.comment + name +
+                               ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost",
+                           &got),
+                "ok")
+          << c.format << " " << name;
+      EXPECT_EQ(got, words) << c.format << " " << name;
+    }
+  }
+}
+
+// The comment names the file by its base name, and no name can end the comment early: the
+// Pascal and NASM outputs still build.
+TEST_F(MshDosExport, OddFileNamesStayInsideTheComment) {
+  ASSERT_STRNE(KERVO_FPC, "");
+  shapes();
+  const struct {
+    std::string path, shown;
+  } cases[] = {
+      {"arrow.msh", "arrow.msh"},
+      {"brace}x{.msh", "brace?x?.msh"},
+      {"line\nend.msh", "line?end.msh"},
+      {"caf\xc3\xa9.msh", "caf??.msh"},
+  };
+  write_file("show.pas", "program show;\n{$I pontr.inc}\nbegin\n  WriteLn(pontr[31]);\nend.\n");
+  for (const auto& c : cases) {
+    write_file(c.path, read_file("arrow.msh"));
+    const std::string pascal = export_to("./" + c.path, "pascal", "pontr.inc");
+    EXPECT_EQ(
+        pascal.substr(0, pascal.find('\r')),
+        "{ " + c.shown + ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost }");
+    EXPECT_EQ(shell(std::string(KERVO_FPC) + " -Mtp -v0 -FE. show.pas"), 0)
+        << read_file("tool.log");
+    const std::string nasm = export_to(c.path, "nasm", "pointer.asm");
+    EXPECT_EQ(nasm.substr(0, nasm.find('\r')),
+              "; " + c.shown + ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost");
+    EXPECT_EQ(shell(std::string(KERVO_NASM) + " -f bin -o pointer.bin pointer.asm"), 0)
+        << read_file("tool.log");
+  }
+}
+
+}  // namespace
+}  // namespace kervo::msh::test
