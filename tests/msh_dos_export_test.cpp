@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,11 +108,40 @@ TEST_F(MshDosExport, TurboPascalConstantCompilesToTheWords) {
 
 // Strict readers for the other two: every line must be exactly the comment, a line of words or
 // (once, between the masks) empty, each with CR LF; anything else is a failure.
-std::string read_words(const std::string& text, const std::regex& first, const std::regex& next,
-                       const std::regex& word, const std::string& comment, Words* words) {
+struct Grammar {
+  std::string first, next;    // what begins the first line of words, and the others
+  std::string before, after;  // around the four upper-case hexadecimal digits of a word
+  size_t per_line;
+};
+
+bool take(const std::string& line, size_t* at, const std::string& text) {
+  if (line.compare(*at, text.size(), text) != 0) return false;
+  *at += text.size();
+  return true;
+}
+
+// The words of one line, or false when it is not exactly a line of the grammar.
+bool read_line(const std::string& line, const Grammar& g, const std::string& lead,
+               std::vector<uint16_t>* words) {
+  size_t at = 0;
+  if (!take(line, &at, lead)) return false;
+  for (size_t k = 0; k < g.per_line; ++k) {
+    if ((k > 0 && !take(line, &at, ", ")) || !take(line, &at, g.before)) return false;
+    if (line.size() < at + 4) return false;
+    const std::string digits = line.substr(at, 4);
+    if (digits.find_first_not_of("0123456789ABCDEF") != std::string::npos) return false;
+    words->push_back(static_cast<uint16_t>(std::stoul(digits, nullptr, 16)));
+    at += 4;
+    if (!take(line, &at, g.after)) return false;
+  }
+  return at == line.size();
+}
+
+std::string read_words(const std::string& text, const Grammar& g, const std::string& comment,
+                       Words* out) {
   std::istringstream in(text);
   std::string line;
-  size_t count = 0;
+  std::vector<uint16_t> words;
   int empty = 0;
   for (int n = 0; std::getline(in, line); ++n) {
     if (line.empty() || line.back() != '\r') return "line " + std::to_string(n) + ": no CR LF";
@@ -121,38 +150,30 @@ std::string read_words(const std::string& text, const std::regex& first, const s
       if (line != comment) return "comment line is '" + line + "'";
       continue;
     }
-    if (line.empty() && count == 16 && empty++ == 0) continue;
-    std::smatch m;
-    if (!std::regex_match(line, m, count == 0 ? first : next)) return "bad line '" + line + "'";
-    const std::string list = m[1];
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), word);
-         it != std::sregex_iterator(); ++it) {
-      if (count == 32) return "a 33rd word";
-      (*words)[count++] = static_cast<uint16_t>(std::stoul((*it)[1], nullptr, 16));
+    if (line.empty() && words.size() == 16 && empty++ == 0) continue;
+    if (!read_line(line, g, words.empty() ? g.first : g.next, &words)) {
+      return "bad line '" + line + "'";
     }
   }
-  if (count != 32) return std::to_string(count) + " words";
+  if (words.size() != 32) return std::to_string(words.size()) + " words";
   if (empty != 1) return "no empty line between the masks";
+  std::copy(words.begin(), words.end(), out->begin());
   return "ok";
 }
 
 TEST_F(MshDosExport, MasmAndBasicReadBackToTheWords) {
   const struct {
     std::string format;
-    std::regex first, next, word;
+    Grammar grammar;
     std::string comment;
   } cases[] = {
-      {"masm", std::regex("pontr   dw ((?:0[0-9A-F]{4}h, ){3}0[0-9A-F]{4}h)"),
-       std::regex("        dw ((?:0[0-9A-F]{4}h, ){3}0[0-9A-F]{4}h)"),
-       std::regex("0([0-9A-F]{4})h"), "; "},
-      {"basic", std::regex("DATA ((?:&H[0-9A-F]{4}, ){7}&H[0-9A-F]{4})"),
-       std::regex("DATA ((?:&H[0-9A-F]{4}, ){7}&H[0-9A-F]{4})"), std::regex("&H([0-9A-F]{4})"),
-       "' "},
+      {"masm", {"pontr   dw ", "        dw ", "0", "h", 4}, "; "},
+      {"basic", {"DATA ", "DATA ", "&H", "", 8}, "' "},
   };
   for (const auto& c : cases) {
     for (const auto& [name, words] : shapes()) {
       Words got{};
-      EXPECT_EQ(read_words(export_to(name, c.format, "pointer.src"), c.first, c.next, c.word,
+      EXPECT_EQ(read_words(export_to(name, c.format, "pointer.src"), c.grammar,
                            c.comment + name +
                                ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost",
                            &got),
