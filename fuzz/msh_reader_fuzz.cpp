@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/msh_reader.h"
 #include "msh/msh_text.h"
-#include "msh/reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

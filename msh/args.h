@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 

@@ -1,3 +1,4 @@
+#include "editor/msh_file.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/files.h"

@@ -1,23 +1,14 @@
 #include "msh/load.h"
 
-#include "msh/files.h"
-#include "msh/reader.h"
+#include "editor/msh_file.h"
 
 namespace kervo::msh {
 
 std::optional<Shape> load_shape(const std::string& path, Console& io) {
-  std::string bytes, reason;
-  if (!read_bytes(path, &bytes, &reason)) {
-    complain(io, kBadFile, path + ": cannot read: " + reason);
-    return std::nullopt;
-  }
-  ReadResult r = read_msh(bytes);
-  if (!r.shape) {
-    complain(io, kBadFile,
-             path + ":" + std::to_string(r.error.at.line) + ":" +
-                 std::to_string(r.error.at.column) + ": " + r.error.message);
-  }
-  return r.shape;
+  std::string message;
+  std::optional<Shape> shape = open_shape(path, &message);
+  if (!shape) complain(io, kBadFile, message);
+  return shape;
 }
 
 }  // namespace kervo::msh

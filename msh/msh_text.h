@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 

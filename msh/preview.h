@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 #include "platform/host/png.h"
 
 namespace kervo::msh {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 #include "platform/host/png.h"
 
 namespace kervo::msh {

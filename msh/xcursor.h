@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "editor/editor.h"
-#include "msh/reader.h"
+#include "editor/msh_reader.h"
 #include "platform/host/png.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"

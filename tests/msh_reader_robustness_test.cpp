@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/msh_reader.h"
 #include "msh/msh_text.h"
-#include "msh/reader.h"
 #include "tests/support.h"
 
 namespace kervo::msh {

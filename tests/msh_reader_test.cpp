@@ -1,9 +1,10 @@
+#include "editor/msh_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "msh/reader.h"
 #include "tests/support.h"
 
 namespace kervo::msh {

@@ -1,4 +1,4 @@
-#include "msh/reader.h"
+#include "editor/msh_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 

@@ -1,4 +1,4 @@
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 
