@@ -22,7 +22,9 @@ void shutdown() {
   dos_exit(status);
 }
 
-int kervo_main() {
+namespace {
+
+int run(const kervo::msh::Shape* opened) {
   color = 0;
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
@@ -31,6 +33,7 @@ int kervo_main() {
   initmouse_soft();
   mb.open();
   drawgrid();
+  if (opened != nullptr) paintshape(*opened);
 
   for (;;) {
     int16_t r = input();
@@ -57,4 +60,14 @@ int kervo_main() {
   }
   shutdown();
   return 0;
+}
+
+}  // namespace
+
+int kervo_main() {
+  return run(nullptr);
+}
+
+int kervo_open(const kervo::msh::Shape& opened) {
+  return run(&opened);
 }

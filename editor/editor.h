@@ -1,5 +1,9 @@
 #pragma once
 
+#include "editor/shape.h"
+
 // The editor's entry point: runs until one of the ways out and returns the status of the one
 // that returns.
 int kervo_main();
+// The same, with the grid painted from a saved pointer once it is drawn.
+int kervo_open(const kervo::msh::Shape& opened);

@@ -25,3 +25,38 @@ void paintcell() {
   floodfill(x, y, 13);
   showmouse();
 }
+
+namespace {
+
+// The paint colour that gives each kind of pointer pixel.
+int8_t paintcolour(kervo::msh::Pixel p) {
+  switch (p) {
+    case kervo::msh::Pixel::Black:
+      return 0;
+    case kervo::msh::Pixel::White:
+      return 63;
+    case kervo::msh::Pixel::Transparent:
+      return 62;
+    case kervo::msh::Pixel::Inverted:
+      return 5;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void paintshape(const kervo::msh::Shape& shape) {
+  const int8_t kept = color;
+  const int16_t x = xmouse, y = ymouse;
+  for (int r = 0; r < CELLS; ++r) {
+    for (int c = 0; c < CELLS; ++c) {
+      color = paintcolour(shape.at(r, c));
+      xmouse = static_cast<int16_t>(cellx(c));
+      ymouse = static_cast<int16_t>(celly(r));
+      paintcell();
+    }
+  }
+  color = kept;
+  xmouse = x;
+  ymouse = y;
+}

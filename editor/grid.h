@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "editor/shape.h"
+
 // The 16 x 16 pixel grid: the editor's document, held only as pixels on the screen.
 constexpr int GRIDX = 200;  // left and top of the frame
 constexpr int GRIDY = 150;
@@ -15,6 +17,9 @@ extern int8_t color;
 void drawgrid();
 // Paints the cell under the release point (xmouse, ymouse), if it is inside one.
 void paintcell();
+// Paints every cell with the shape's pixel there, as a click paints it; the paint colour and
+// the click position are left as they were.
+void paintshape(const kervo::msh::Shape& shape);
 // The pixel that stands for cell (r, c).
 inline int cellx(int c) {
   return GRIDX + 7 + CELL * c;

@@ -1,9 +1,17 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "editor/command_line.h"
 #include "editor/editor.h"
 #include "platform/host/sdl_window.h"
 #include "platform/machine.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // The command line and the file come first: a mistake in either opens no window.
+  const CommandLine line = read_command_line({argv + 1, argv + argc}, std::cout, std::cerr);
+  if (line.exit_status) return *line.exit_status;
   kervo::SdlWindow window;
   kervo::Machine pc(window);
-  return kervo_main();
+  return line.opened ? kervo_open(*line.opened) : kervo_main();
 }

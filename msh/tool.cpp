@@ -1,3 +1,4 @@
+#include "editor/version.h"
 #include "msh/commands.h"
 #include "msh/usage.h"
 
@@ -9,6 +10,10 @@ int run_tool(const std::vector<std::string>& args, Console& io, const WithWindow
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
     io.out << kToolUsage;
+    return kOk;
+  }
+  if (command == "--version") {
+    io.out << "kervo-msh " << kervo_version() << '\n';
     return kOk;
   }
   if (command == "check") return check_command(rest, io);

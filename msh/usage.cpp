@@ -4,6 +4,7 @@ namespace kervo::msh {
 
 const char* const kToolUsage =
     "Usage: kervo-msh COMMAND [ARGUMENT]...\n"
+    "       kervo-msh --help | --version\n"
     "Checks, previews, tries out and converts the mouse pointers that KERVO saves\n"
     "(.msh files: C source of the 32 words the DOS mouse driver's function 9 takes).\n"
     "\n"

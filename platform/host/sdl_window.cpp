@@ -17,6 +17,7 @@
 #include "platform/host/sdl_mouse.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/host/sdl_trace.h"
+#include "platform/host/sdl_video_driver.h"
 #include "platform/host/sdl_wait.h"
 #include "platform/machine.h"
 
@@ -72,11 +73,13 @@ void SdlWindow::open_screen(Machine& m) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  const bool chosen = choose_video_drivers();
   std::string error;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     screen_ = SdlScreen::open(kTitle, &error);
   } else {
-    error = SDL_GetError();
+    // Each driver tried has failed; SDL tells of the last one only.
+    error = chosen ? "no display found" : SDL_GetError();
   }
   if (!screen_) {
     std::fprintf(stderr, "kervo: cannot open a window: %s\n", error.c_str());

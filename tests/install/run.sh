@@ -7,6 +7,7 @@ set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for f in bin/kervo bin/kervo-msh share/applications/kervo.desktop share/man/man1/kervo.1 \
@@ -23,4 +24,13 @@ for page in kervo kervo-msh; do
   text=$(MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>&1) || fail "$page.1 does not render"
   grep -q "EXIT STATUS" <<<"$text" || fail "$page.1 has no EXIT STATUS: $text"
 done
+# The programs tell their version without a display, and the man pages' synopses show the
+# command lines that the programs take.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kervo" --version)" = "kervo $version" ] ||
+  fail "kervo --version"
+[ "$("$prefix/bin/kervo-msh" --version)" = "kervo-msh $version" ] || fail "kervo-msh --version"
+synopsis() { MANWIDTH=200 man -l "$prefix/share/man/man1/$1.1" 2>/dev/null | sed -n '/^SYNOPSIS/,/^[A-Z]/p'; }
+grep -q '^ *kervo \[FILE.msh\]$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis has no file"
+grep -q '^ *kervo --help | --version$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis"
+grep -q '^ *kervo-msh --version$' <<<"$(synopsis kervo-msh)" || fail "kervo-msh.1's synopsis"
 echo "install test passed"

@@ -4,8 +4,9 @@
 # resize to 1x with black borders; Alt+X ends it with status 1 and the right button with 0;
 # SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; a shape painted
 # and saved through the menus and the dialog is exact, Cancel writes nothing, File, Exit ends
-# with 255; no run leaves a file behind; without a display it says so in one line and ends
-# with status 1.
+# with 255; that file opened again shows its shape and saves the same bytes; no run leaves a
+# file behind; without a display it says so in one line and ends with status 1, whether or not
+# SDL's offscreen driver could have run it unseen.
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
@@ -110,17 +111,23 @@ expect_end() {
   [ -z "$(ls -A "$3")" ] || fail "$4: left files behind: $(ls -A "$3")"
 }
 
-# Without a display: one line on stderr, status 1, no hang.
-mkdir "$work/no_display"
-status=0
-message=$(cd "$work/no_display" &&
-  env -u WAYLAND_DISPLAY DISPLAY=:1000 SDL_VIDEODRIVER=x11 timeout 10 "$bin" 2>&1 >/dev/null) ||
-  status=$?
-[ "$status" = 1 ] || fail "without a display: exit status $status, expected 1"
-if [ "$(printf '%s\n' "$message" | wc -l)" != 1 ] ||
-  [[ $message != "kervo: cannot open a window: "* ]]; then
-  fail "without a display it said: $message"
-fi
+# Without a display: one line on stderr, status 1, no hang, no file. SDL would fall back to
+# its offscreen driver unless told which to use; with a login's runtime directory and without.
+mkdir "$work/no_display" "$work/runtime"
+for setting in "DISPLAY=:1000 SDL_VIDEODRIVER=x11" "-u DISPLAY" "-u DISPLAY XDG_RUNTIME_DIR=$work/runtime" \
+  "-u XDG_RUNTIME_DIR DISPLAY=:1000"; do
+  status=0
+  # shellcheck disable=SC2086
+  message=$(cd "$work/no_display" &&
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER $setting timeout 10 "$bin" 2>&1 >/dev/null) ||
+    status=$?
+  [ "$status" = 1 ] || fail "without a display ($setting): exit status $status, expected 1"
+  if [ "$(printf '%s\n' "$message" | wc -l)" != 1 ] ||
+    [[ $message != "kervo: cannot open a window: "* ]]; then
+    fail "without a display ($setting) it said: $message"
+  fi
+  [ -z "$(ls -A "$work/no_display")" ] || fail "without a display: left $(ls -A "$work/no_display")"
+done
 
 start_xvfb
 
@@ -213,6 +220,30 @@ sleep 0.5
 [ ! -e "$work/road/nope.msh" ] || fail "Cancel wrote nope.msh"
 xdotool key alt+f Down Down Return
 expect_end "$kervo_pid" 255 "$work/road" "File, Exit"
+
+# The saved file opened again: its cells as painted, and saving it gives the same bytes.
+mkdir "$work/opened"
+launch "$bin" "$work/opened" "$work/road.msh" || fail "the program did not open road.msh"
+place_picture
+for cell in "0 0 $black" "1 1 $black" "2 2 #FFFFFF" "3 3 $background"; do
+  read -r r c colour <<<"$cell"
+  shot_until_cell "$work/opened.png" "$r" "$c" "$colour" ||
+    fail "opened road.msh: cell ($r, $c) is not $colour"
+done
+xdotool windowfocus --sync "$window" key alt+f Down Return
+sleep 0.3
+xdotool type --delay 20 again
+xdotool key Return
+sleep 0.3
+xdotool mousemove $(at 280 310) click 1
+for _ in $(seq 50); do
+  [ -f "$work/opened/again.msh" ] && break
+  sleep 0.1
+done
+cmp -s "$expected" "$work/opened/again.msh" || fail "road.msh opened and saved again differs"
+rm "$work/opened/again.msh"
+xdotool key alt+x
+expect_end "$kervo_pid" 1 "$work/opened" "Alt+X after opening a file"
 
 # The X server going away ends the program, its save files deleted first.
 mkdir "$work/display_lost"

@@ -56,10 +56,11 @@ stop_xvfb() {
   fi
 }
 
-# Starts the program in directory $2 (where it keeps its files) with the binary $1, its output
-# going to $2.log, and waits for its window; sets kervo_pid, window, win_x, win_y, win_w, win_h.
+# Starts the program in directory $2 (where it keeps its files) with the binary $1 and any
+# further arguments, its output going to $2.log, and waits for its window; sets kervo_pid,
+# window, win_x, win_y, win_w, win_h.
 launch() {
-  (cd "$2" && exec "$1") >"$2.log" 2>&1 &
+  (cd "$2" && exec "$1" "${@:3}") >"$2.log" 2>&1 &
   kervo_pid=$!
   window=$(timeout 10 xdotool search --sync --name "^$kervo_title\$" | head -n 1) || true
   if [ -z "$window" ]; then

@@ -1,0 +1,5 @@
+#include "editor/version.h"
+
+const char* kervo_version() {
+  return KERVO_VERSION;
+}

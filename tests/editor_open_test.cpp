@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/msh_file.h"
+#include "tests/editor_script.h"
+#include "tests/msh_support.h"
+#include "tests/support.h"
+
+namespace kervo::test {
+namespace {
+
+// The editor's own layout for 32 words given as 16 screen-mask and 16 cursor-mask words.
+std::string layout(const std::vector<std::string>& screen, const std::vector<std::string>& cursor) {
+  std::vector<std::string> w = screen;
+  w.insert(w.end(), cursor.begin(), cursor.end());
+  std::string f = "unsigned int pontr[]={\r\n";
+  for (size_t i = 0; i < 32; ++i) {
+    if (i == 16) f += "\r\n";
+    f += w[i] + (i == 31 ? "};\r\n" : i % 4 == 3 ? ", \r\n" : ", ");
+  }
+  return f;
+}
+std::vector<std::string> all(const char* word) {
+  return std::vector<std::string>(16, word);
+}
+std::vector<std::string> with_rows(const char* word,
+                                   std::vector<std::pair<size_t, const char*>> rows) {
+  std::vector<std::string> w = all(word);
+  for (auto [r, v] : rows) w[r] = v;
+  return w;
+}
+
+// The files that the export tests expect of painted grids, the documentation's arrow and a
+// shape with all four kinds in every row.
+struct SavedFile {
+  const char* name;
+  std::string bytes;
+};
+std::vector<SavedFile> saved_files() {
+  return {
+      {"empty", layout(all("0xffff"), all("0x0000"))},
+      {"three cells", layout(with_rows("0xffff", {{0, "0x7fff"}, {1, "0x7fff"}}),
+                             with_rows("0x0000", {{1, "0x8000"}, {2, "0x8000"}}))},
+      {"all reversal", layout(all("0xffff"), all("0xffff"))},
+      {"all black", layout(all("0x0000"), all("0x0000"))},
+      {"all white", layout(all("0x0000"), all("0xffff"))},
+      {"left black, right reversal", layout(all("0x7fff"), all("0x0001"))},
+      {"left white", layout(all("0x7fff"), all("0x8000"))},
+      {"arrow", read_file(msh::test::arrow_path())},
+      {"mixed", msh::test::kMixedMsh},
+  };
+}
+
+class EditorOpen : public Sandbox {
+ protected:
+  // The editor started on the file's shape, with the script given so far, on the machine made
+  // last.
+  RunOutcome open(const std::string& bytes) {
+    msh::test::write_file("opened.msh", bytes);
+    std::string message;
+    const auto shape = msh::open_shape("opened.msh", &message);
+    EXPECT_TRUE(shape) << message;
+    return run_scripted([&shape] { return kervo_open(*shape); });
+  }
+  int cell(int r, int c) const { return m.screen.get(cx(c), cy(r)); }
+};
+
+TEST_F(EditorOpen, SavingAnOpenedFileGivesItsBytesBack) {
+  for (const SavedFile& f : saved_files()) {
+    SCOPED_TRACE(f.name);
+    ScriptedHost h;
+    Machine pc(h);
+    save_as(h, "again");
+    h.key(kAltX);
+    const RunOutcome out = open(f.bytes);
+    EXPECT_TRUE(out.exited);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(read_file("again.msh"), f.bytes);
+    EXPECT_EQ(files(), (std::vector<std::string>{"again.msh", "opened.msh"}))
+        << "the name box started empty";
+    expect_pointer_rule(pc);
+  }
+}
+
+TEST_F(EditorOpen, EachCellShowsItsKindAndTheRestIsAsAtStartUp) {
+  const RunOutcome out = open(msh::test::kMixedMsh);
+  EXPECT_FALSE(out.exited);
+  const int shown[] = {0, 15, 14, 5};  // black, white, transparent, reversal
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      ASSERT_EQ(cell(r, c), shown[static_cast<int>(msh::test::mixed(r, c))]) << r << "," << c;
+    }
+  }
+  expect_pointer_rule(m);
+  EXPECT_EQ(m.screen.get(200 + 15 * 8, 151), 13) << "the grid lines stay";
+  EXPECT_EQ(m.screen.get(100, 100), 14) << "the main window's client area";
+}
+
+TEST_F(EditorOpen, TheFilesOwnLayoutIsSavedInTheEditors) {
+  // Decimal, octal, suffixes, comments and other spacing read as the editor's hexadecimal.
+  const std::string own =
+      "/* an arrow's tip */\n"
+      "static const unsigned short tip[32] = {\n"
+      "  32767u, 65535, 65535, 65535, 65535, 65535, 65535, 65535,\n"
+      "  0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFFL,\n"
+      "  0, 0100000 /* white */, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,\n"
+      "};\n";
+  save_as(host, "again");
+  open(own);
+  EXPECT_EQ(read_file("again.msh"),
+            layout(with_rows("0xffff", {{0, "0x7fff"}}), with_rows("0x0000", {{1, "0x8000"}})));
+}
+
+TEST_F(EditorOpen, TheEditorGoesOnAsAfterStartUp) {
+  // The paint colour is black again and File, New empties the grid.
+  paint(host, 0, 0);
+  paint(host, 5, 5);
+  host.check([this](Machine&) {
+    EXPECT_EQ(cell(0, 0), 0);
+    EXPECT_EQ(cell(5, 5), 0);
+    EXPECT_EQ(cell(2, 12), 5) << "untouched cells keep the file's pixels";
+  });
+  file_item(host, 0);
+  open(read_file(msh::test::arrow_path()));
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) ASSERT_EQ(cell(r, c), 14) << r << "," << c;
+  }
+}
+
+}  // namespace
+}  // namespace kervo::test
