@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "msh/shape.h"
+#include "editor/shape.h"
 
 namespace kervo::msh {
 
