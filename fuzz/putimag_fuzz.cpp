@@ -1,10 +1,12 @@
-// putimag over an arbitrary file in the place of a save file, on a fresh PC each run: at the
-// top-left corner, where a sound file may draw anything, and at the bottom-right one, where only
-// a block of one pixel lies on the screen, so any other drawing there is a fault. The second
-// draw has a heap too small for any band, so that the way without heap blocks is taken too.
+// putimag over an arbitrary file in the place of a save file, on a fresh PC each run, at corners
+// where the whole rectangle, a part of it or a single pixel of it lies on the screen, over a
+// pattern: nothing may be drawn outside the rectangle the file's own header and first block
+// describe. Half the draws have a heap too small for any band, so that the way without heap
+// blocks is taken too.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +35,56 @@ void remove_workdir() {
   std::filesystem::remove_all(workdir, ec);
 }
 
-void draw_at(kervo::Machine& m, int16_t x, int16_t y) {
+// The rectangle a file may restore at (x, y), read from its bytes as getimag lays them out: band
+// 0's block gives the width, and d bands with step k come to at most d * k + d - 1 rows (h / d
+// is k), or to k + 1 rows for one band. Inclusive corners; empty when the file allows nothing.
+struct Area {
+  long left, top, right, bottom;
+};
+Area allowed(const uint8_t* data, size_t size, int x, int y) {
+  auto field = [&](size_t at, long otherwise) {
+    return at + 2 <= size ? static_cast<long>(static_cast<int16_t>(data[at] | data[at + 1] << 8))
+                          : otherwise;
+  };
+  const long d = field(0, 1), k = field(2, 0);
+  const long width = static_cast<uint16_t>(field(6, 0));
+  const long rows = d == 1 ? k + 1 : d >= 2 && k >= 1 ? d * k + d - 1 : 0;
+  return {x, y, x + width - 1, y + rows - 1};
+}
+
+void draw_at(kervo::Machine& m, const uint8_t* data, size_t size, int16_t x, int16_t y,
+             bool small_heap) {
+  static const std::vector<uint8_t> pattern = [] {
+    std::vector<uint8_t> p(kervo::kScreenWidth * kervo::kScreenHeight);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i ^ (i / 640)) & 15);
+    return p;
+  }();
+  const auto row = [](int r) { return &pattern[static_cast<size_t>(r) * kervo::kScreenWidth]; };
+  for (int r = 0; r < kervo::kScreenHeight; ++r) {
+    std::memcpy(m.screen.mutable_row(r), row(r), kervo::kScreenWidth);
+  }
+  m.heap.limit = small_heap ? 4 : static_cast<size_t>(-1);
+
   handle = static_cast<int16_t>(dos_open(file.c_str()));
   check(handle >= 0, "the file cannot be opened");
   putimag(x, y);
   check(dos_close(handle) == 0, "the file cannot be closed");
   check(m.files.open_count() == 0, "a handle is left open");
   check(m.heap.blocks() == 0 && m.heap.in_use() == 0, "a block is left on the heap");
+
+  // Rows are compared whole, or in the two pieces beside the rectangle, for speed.
+  const Area a = allowed(data, size, x, y);
+  for (int r = 0; r < kervo::kScreenHeight; ++r) {
+    const uint8_t* now = m.screen.row(r);
+    if (r < a.top || r > a.bottom || a.left > a.right) {
+      check(std::memcmp(now, row(r), kervo::kScreenWidth) == 0, "drawn off the rectangle");
+      continue;
+    }
+    const long l = std::clamp(a.left, 0L, 640L), rt = std::clamp(a.right + 1, 0L, 640L);
+    check(std::memcmp(now, row(r), static_cast<size_t>(l)) == 0 &&
+              std::memcmp(now + rt, row(r) + rt, static_cast<size_t>(640 - rt)) == 0,
+          "drawn off the rectangle");
+  }
 }
 
 }  // namespace
@@ -63,23 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   kervo::ScriptedHost host;
   kervo::Machine m(host);
-  draw_at(m, 0, 0);
-
-  // A pattern under the second corner; rows are copied and compared whole, for speed.
-  static const std::vector<uint8_t> pattern = [] {
-    std::vector<uint8_t> p(kervo::kScreenWidth * kervo::kScreenHeight);
-    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i ^ (i / 640)) & 15);
-    return p;
-  }();
-  const auto row = [](int y) { return &pattern[static_cast<size_t>(y) * kervo::kScreenWidth]; };
-  for (int y = 0; y < kervo::kScreenHeight; ++y) {
-    std::memcpy(m.screen.mutable_row(y), row(y), kervo::kScreenWidth);
-  }
-  m.heap.limit = 4;
-  draw_at(m, 639, 479);
-  for (int y = 0; y < kervo::kScreenHeight; ++y) {
-    const size_t n = y == kervo::kScreenHeight - 1 ? kervo::kScreenWidth - 1 : kervo::kScreenWidth;
-    check(std::memcmp(m.screen.row(y), row(y), n) == 0, "drawn off the block's place");
-  }
+  draw_at(m, data, size, 0, 0, false);
+  draw_at(m, data, size, 590, 300, false);
+  draw_at(m, data, size, -7, -5, true);
+  draw_at(m, data, size, 639, 479, true);
   return 0;
 }

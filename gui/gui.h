@@ -17,10 +17,11 @@ void createframe(const char* capt, int16_t xt, int16_t yt, int16_t xb, int16_t y
 
 // Screen-area save files: getimag writes the rectangle to the file open on `handle` in bands,
 // putimag draws such a file back with its top-left corner at (x1, y1). getimag tells whether
-// the whole file was written, so that its caller can keep the pixels some other way.
+// the whole file was written, so that its caller can keep the pixels some other way; putimag
+// whether every band was sound and drawn.
 extern int16_t handle;
 bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void putimag(int16_t x1, int16_t y1);
+bool putimag(int16_t x1, int16_t y1);
 
 // The pixels under a window or a menu: in its save file, or in memory when the file cannot be
 // written (a read-only directory, a full disk), so that closing always gives the screen back.

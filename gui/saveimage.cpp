@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <vector>
 
 #include "gui/gui.h"
@@ -22,8 +23,8 @@ bool get16(int16_t* v) {
 }
 
 // Band j's first row; band 0 is the one taller than the rest.
-int16_t bandtop(int16_t j, int16_t y1, int16_t k) {
-  return j == 0 ? y1 : static_cast<int16_t>(y1 + j * k + 1);
+int bandtop(int j, int y1, int k) {
+  return j == 0 ? y1 : y1 + j * k + 1;
 }
 
 // With k = h / d, the last band runs to y2 so that the bands cover the whole rectangle. Its
@@ -33,6 +34,19 @@ bool bandsfit(int16_t d, int16_t h) {
   if (d == 1) return true;
   const int16_t k = h / d, rem = h % d;
   return k >= 1 && rem <= 2 && k + rem >= 2;
+}
+
+// Whether a w x h block is what the layout of d bands with step k puts at band j, w0 being band
+// 0's width: band 0 is k + 1 rows, a middle band k rows, and the last band runs to the bottom of
+// the rectangle, so it has at least one row, no more than band 0, and makes a height h with
+// h / d = k. The rectangle stays within the 16-bit heights getimag works with.
+bool inlayout(int j, int d, int k, int w0, int w, int h) {
+  if (d < 1 || k < (d == 1 ? 0 : 1) || w < 1 || w != w0) return false;
+  const int top = bandtop(j, 0, k);
+  if (top + h > INT16_MAX) return false;
+  if (j == 0) return h == k + 1;
+  if (j < d - 1) return h == k;
+  return h >= 1 && h <= k + 1 && (top + h) / d == k;
 }
 
 }  // namespace
@@ -65,8 +79,8 @@ bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     whole = false;
   }
   for (int16_t j = 0; j < d; ++j) {
-    const int16_t top = bandtop(j, y1, k);
-    const int16_t bottom = j == d - 1 ? y2 : static_cast<int16_t>(y1 + (j + 1) * k);
+    const int top = bandtop(j, y1, k);
+    const int bottom = j == d - 1 ? y2 : static_cast<int16_t>(y1 + (j + 1) * k);
     const unsigned n = imagesize(x1, top, x2, bottom);
     void* block = mem_alloc(n);
     if (block == nullptr) {
@@ -88,14 +102,17 @@ bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 // The file is untrusted: drawing stops at the first band record that is short, whose block
-// disagrees with its byte count, or that would not lie on the screen.
-void putimag(int16_t x1, int16_t y1) {
+// disagrees with its byte count or with the place the file's own layout gives the band, or that
+// would not lie on the screen.
+bool putimag(int16_t x1, int16_t y1) {
   int16_t d = 1, k = 0;
   get16(&d);
   get16(&k);
-  for (int16_t j = 0; j < d; ++j) {
+  if (d < 1) return false;
+  int w0 = 0;
+  for (int j = 0; j < d; ++j) {
     int16_t field = 0;
-    if (!get16(&field)) return;
+    if (!get16(&field)) return false;
     const unsigned n = static_cast<uint16_t>(field);
     // The heap may give less now than when the file was written; the band is then read into
     // memory of the toolkit's own, as areasave keeps pixels it cannot put in a file, rather
@@ -107,11 +124,14 @@ void putimag(int16_t x1, int16_t y1) {
       spare.resize(n);
     }
     void* into = block != nullptr ? block : spare.data();
-    const int16_t top = bandtop(j, y1, k);
-    const bool sound =
-        dos_read(handle, into, n) == static_cast<long>(n) && imagefits(x1, top, into, n);
+    int w = 0, h = 0;
+    bool sound = dos_read(handle, into, n) == static_cast<long>(n) && imagedims(into, n, &w, &h);
+    if (j == 0) w0 = w;
+    const int top = bandtop(j, y1, k);
+    sound = sound && inlayout(j, d, k, w0, w, h) && imagefits(x1, top, into, n);
     if (sound) putimage(x1, top, into, COPY_PUT, n);
     mem_free(block);
-    if (!sound) return;
+    if (!sound) return false;
   }
+  return true;
 }

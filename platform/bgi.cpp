@@ -71,6 +71,9 @@ void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
   drawing().putimage(left, top, bitmap, bytes);
 }
 
+bool imagedims(const void* bitmap, size_t bytes, int* width, int* height) {
+  return kervo::GraphicsSurface::image_header(bitmap, bytes, width, height);
+}
 bool imagefits(int left, int top, const void* bitmap, size_t bytes) {
   return machine().graphics.imagefits(left, top, bitmap, bytes);
 }

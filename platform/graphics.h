@@ -28,5 +28,8 @@ unsigned imagesize(int left, int top, int right, int bottom);
 void getimage(int left, int top, int right, int bottom, void* bitmap);
 // bytes is the size of the block at bitmap: a block whose own header disagrees is not drawn.
 void putimage(int left, int top, const void* bitmap, int op, size_t bytes);
+// Whether a block of `bytes` bytes is sound, that is its header agrees with its size; its width
+// and height.
+bool imagedims(const void* bitmap, size_t bytes, int* width, int* height);
 // Whether a block of `bytes` bytes is sound and, drawn at (left, top), lies wholly on the screen.
 bool imagefits(int left, int top, const void* bitmap, size_t bytes);

@@ -50,10 +50,10 @@ class GraphicsSurface {
   // does not agree with its size.
   bool putimage(int left, int top, const void* block, size_t bytes);
   bool imagefits(int left, int top, const void* block, size_t bytes) const;
-
- private:
   // The block's width and height when its header agrees with its size.
   static bool image_header(const void* block, size_t bytes, int* width, int* height);
+
+ private:
   void plot(int x, int y, int c) {
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) fb_.set(x, y, c);
   }

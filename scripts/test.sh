@@ -30,8 +30,8 @@ echo "== real window under Xvfb"
 echo "== install"
 "$here/tests/install/run.sh" "$here/build-test-normal"
 
-echo "== fuzzing the readers of outside bytes, 20 s each"
-"$here/fuzz/run.sh" --build "$here/build-test-release-clang" 20
+echo "== fuzzing the readers of outside bytes, 120 s each"
+"$here/fuzz/run.sh" --build "$here/build-test-release-clang" 120
 
 echo "== soak: 20,000 random events"
 "$here/scripts/soak.sh" --build "$here/build-test-normal" 20000

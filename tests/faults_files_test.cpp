@@ -18,6 +18,7 @@
 #include "platform/graphics_surface.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
+#include "tests/save_file_bytes.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -465,20 +466,10 @@ void PrintTo(const TamperCase& c, std::ostream* os) {
 void put(const std::string& bytes) {
   std::ofstream("mfile.$$$", std::ios::binary | std::ios::trunc) << bytes;
 }
-std::string le16(int v) {
-  return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-}
 // The file with its 16-bit field at `at` set to v.
 std::string with(std::string f, size_t at, int v) {
   f.replace(at, 2, le16(v));
   return f;
-}
-// A band record holding a w x h block of one colour.
-std::string record(int w, int h, int colour) {
-  std::string block =
-      le16(w) + le16(h) +
-      std::string(static_cast<size_t>((w + 1) / 2 * h), static_cast<char>(colour << 4 | colour));
-  return le16(static_cast<int>(block.size())) + block;
 }
 std::string garbage(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
@@ -580,18 +571,20 @@ INSTANTIATE_TEST_SUITE_P(Faults, TamperedMenuFile,
                    [](const std::string& f) {
                      put(with(with(f, kCount, 2), kStep, 30000) + record(1, 1, 3));
                    },
-                   Drawn::All},
+                   Drawn::Nothing},
         TamperCase{"SecondBandAboveTheScreen",
                    [](const std::string& f) {
                      put(with(with(f, kCount, 2), kStep, -100) + record(1, 1, 3));
                    },
-                   Drawn::All},
+                   Drawn::Nothing},
+        TamperCase{"BandsClimbingWithStepFFFF",
+                   [](const std::string&) { put(climbing_bands()); }, Drawn::Nothing},
         TamperCase{"SoundBlockOffTheScreen",
                    [](const std::string&) { put(le16(1) + le16(0) + record(640, 1, 3)); },
                    Drawn::Nothing},
         TamperCase{"SoundSmallBlockThenACutBand",
                    [](const std::string&) {
-                     put(le16(2) + le16(68) + record(4, 6, 12) + le16(3523) + "cut");
+                     put(le16(2) + le16(5) + record(4, 6, 12) + le16(3523) + "cut");
                    },
                    Drawn::Block},
         TamperCase{"ALinkToASoundFile",
