@@ -2,40 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "input/input.h"
 #include "platform/graphics.h"
 #include "platform/host/png.h"
+#include "tests/font_sizes.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
 using Font = Pc;
-
-struct Size {
-  int multx, divx, multy, divy;
-  int height;
-};
-// Every size the program draws text in, with the height it must have.
-constexpr Size kSizes[] = {{6, 6, 12, 10, 12},
-                           {6, 6, 14, 10, 14},
-                           {6, 6, 15, 10, 15},
-                           {7, 6, 13, 10, 13},
-                           {7, 6, 14, 10, 14}};
-
-void style(const Size& s) {
-  settextstyle(SMALL_FONT, HORIZ_DIR, USER_CHAR_SIZE);
-  setusercharsize(s.multx, s.divx, s.multy, s.divy);
-}
-
-std::string printable() {
-  std::string all;
-  for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
-  return all;
-}
 
 void clear() {
   setfillstyle(SOLID_FILL, 0);
@@ -117,25 +95,6 @@ TEST_F(Font, TheMenuBarTitlesLandOnTheBarsText) {
           << "(" << x << ", " << y << ")";
     }
   }
-}
-
-// The sample sheet in docs/, written when KERVO_WRITE_DOCS is set.
-TEST_F(Font, SampleSheet) {
-  if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
-  hidemouse();
-  setfillstyle(SOLID_FILL, 63);
-  bar(0, 0, 639, 479);
-  setcolor(0);
-  const std::string all = printable();
-  int y = 4;
-  for (const Size& s : kSizes) {
-    style(s);
-    outtextxy(4, y, all.substr(0, 48).c_str());
-    outtextxy(4, y + s.height + 2, all.substr(48).c_str());
-    outtextxy(4, y + 2 * (s.height + 2), "KERVO - Mouse pointer for 16 color VGA   File  Effects");
-    y += 3 * (s.height + 2) + 8;
-  }
-  write_doc(enlarge(screenshot(m, false), {0, 0, 639, y - 1}, 2), "font-sheet.png");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "editor/editor.h"
@@ -150,14 +149,6 @@ TEST_F(MshPreview, AnUnwritablePictureIsReported) {
   const Ran r = run_msh({"preview", "mixed.msh", "-o", "missing/p.png"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kervo-msh: missing/p.png: cannot write: No such file or directory\n");
-}
-
-// docs/preview-arrow.png, made when KERVO_WRITE_DOCS is set.
-TEST_F(MshPreview, DocsPictureOfTheArrow) {
-  if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
-  const Ran r = run_msh(
-      {"preview", arrow_path(), "-o", std::string(KERVO_SOURCE_DIR) + "/docs/preview-arrow.png"});
-  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "input/input.h"
 #include "platform/graphics.h"
 #include "platform/host/png.h"
+#include "tests/pause_host.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -17,34 +17,7 @@ namespace {
 
 using PushButton = Pc;
 
-// A scripted host that keeps a copy of the screen whenever the program pauses.
-class PauseHost : public ScriptedHost {
- public:
-  struct Pause {
-    unsigned ms;
-    Pixels screen;
-    int hide_counter;
-  };
-  void sleep(Machine& m, unsigned ms) override {
-    pauses.push_back({ms, pixels(m), m.mouse.hide_counter()});
-    ScriptedHost::sleep(m, ms);
-  }
-  std::vector<Pause> pauses;
-};
-
-// A fresh PC as Pc sets it up, on a host that sees the screen during pauses.
-class PushButtonPause : public ::testing::Test {
- protected:
-  PushButtonPause() {
-    int driver = VGA, mode = VGAHI;
-    initgraph(&driver, &mode, "");
-    colors();
-    initmouse_soft();
-    showmouse();
-  }
-  PauseHost host;
-  Machine m{host};
-};
+using PushButtonPause = PcWithPauses;
 
 void clear_screen(int colour) {
   hidemouse();
@@ -346,24 +319,6 @@ TEST_F(PushButton, LeavesTheWidgetTextStyleAndItsColours) {
     EXPECT_EQ(textheight("H"), 15);
     expect_pointer_rule(m);
   }
-}
-
-using PushButtonDocs = PushButtonPause;
-
-TEST_F(PushButtonDocs, WritesScreenshots) {
-  if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
-  clear_screen(56);
-  pushbutton save, cancel;
-  save.createbutton("Save", 250, 295, 310, 325);
-  cancel.createbutton("Cancel", 340, 295, 400, 325);
-  hidemouse();
-  save.enabled(0);
-  showmouse();
-  write_doc(enlarge(shown(m, pixels(m)), {240, 285, 410, 335}, 3), "button-greyed.png");
-  cancel.clicked();
-  ASSERT_EQ(host.pauses.size(), 1u);
-  write_doc(enlarge(shown(m, host.pauses[0].screen), {240, 285, 410, 335}, 3),
-            "button-pressed.png");
 }
 
 }  // namespace

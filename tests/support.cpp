@@ -27,12 +27,16 @@ Sandbox::Sandbox() {
   std::filesystem::current_path(dir);
 }
 
-Pc::Pc() {
+void start_pc() {
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
   colors();
   initmouse_soft();
   showmouse();
+}
+
+void idle(ScriptedHost& host, int polls) {
+  for (int i = 0; i < polls; ++i) host.check([](Machine&) {});
 }
 
 Sandbox::~Sandbox() {
@@ -87,13 +91,13 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
     }
   }
   if (count == 0) return "same";
-  const std::filesystem::path out = std::filesystem::path(KERVO_SOURCE_DIR) / "tests" / "output";
+  const std::filesystem::path out = KERVO_TEST_OUTPUT_DIR;
   std::filesystem::create_directories(out);
   write_png((out / (name + ".actual.png")).string(), screenshot(m, false));
   write_png((out / (name + ".expected.png")).string(), shown(m, before));
   std::ostringstream s;
-  s << count << " pixels differ, the first at (" << fx << ", " << fy << "); see tests/output/"
-    << name << ".*.png";
+  s << count << " pixels differ, the first at (" << fx << ", " << fy << "); see "
+    << (out / name).string() << ".*.png";
   return s.str();
 }
 
@@ -108,12 +112,6 @@ Image shown(const Machine& m, const Pixels& p) {
   img.height = kScreenHeight;
   for (uint8_t v : p) img.argb.push_back(m.colours.argb(v));
   return img;
-}
-
-void write_doc(const Image& image, const std::string& name) {
-  const std::string path = std::string(KERVO_SOURCE_DIR) + "/docs/" + name;
-  std::string error;
-  EXPECT_TRUE(write_png(path, image, &error)) << path << ": " << error;
 }
 
 std::string read_file(const std::filesystem::path& p) {

@@ -34,11 +34,18 @@ class Sandbox : public ::testing::Test {
   std::filesystem::path old_dir_;
 };
 
-// The same in graphics mode with the toolkit palette and a reset mouse whose pointer is shown.
+// Graphics mode with the toolkit palette and a reset mouse whose pointer is shown.
+void start_pc();
+
+// The same as Sandbox, started so.
 class Pc : public Sandbox {
  protected:
-  Pc();
+  Pc() { start_pc(); }
 };
+
+// Polls that change nothing: enough of them after a key or a clock step that the program has
+// acted on it before the next step.
+void idle(ScriptedHost& host, int polls = 4);
 
 // The pixel values of a region as text, a hex digit per pixel, a line per row.
 std::string region(const Machine& m, int left, int top, int right, int bottom);
@@ -47,7 +54,7 @@ std::string region(const Machine& m, int left, int top, int right, int bottom);
 using Pixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 Pixels pixels(const Machine& m);
 // Where two screens differ: "same", or the first differing pixel and the count; on a
-// difference both screens are written as PNGs under the test output folder.
+// difference both screens are written as PNGs under test-output/ in the build.
 std::string compare(const Machine& m, const Pixels& before, const std::string& name);
 
 // The pointer rule: nothing drawn while the pointer was visible, and the pointer shown again.
@@ -57,7 +64,5 @@ std::string read_file(const std::filesystem::path& p);
 
 // Pixel values as the screen shows them through the machine's colours.
 Image shown(const Machine& m, const Pixels& p);
-// Writes a picture for the docs under docs/.
-void write_doc(const Image& image, const std::string& name);
 
 }  // namespace kervo::test

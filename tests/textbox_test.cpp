@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -19,12 +18,6 @@ using TextBox = Pc;
 constexpr KeyStroke kEnter{13, scan::kEnter}, kTab{9, scan::kTab}, kBackspace{8, scan::kBackspace};
 constexpr KeyStroke kEsc{27, scan::kEsc}, kUp{0, scan::kUp}, kF1{0, scan::kF1};
 constexpr KeyStroke kAltX{0, scan::kX}, kCtrlA{1, scan::kA};
-
-// Polls that change nothing: enough of them after a key or a clock step that the program has
-// acted on it before the next step.
-void idle(ScriptedHost& host, int polls = 4) {
-  for (int i = 0; i < polls; ++i) host.check([](Machine&) {});
-}
 
 // One column of pixel values, top to bottom.
 std::string column(const Machine& m, int x, int top, int bottom) {
@@ -412,22 +405,6 @@ TEST_F(TextBox, LeavesTheWidgetTextStyleAndItsColours) {
     EXPECT_EQ(textheight("H"), 15);
     expect_pointer_rule(m);
   }
-}
-
-using TextBoxDocs = Pc;
-
-TEST_F(TextBoxDocs, WritesScreenshot) {
-  if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
-  panel();
-  textbox t;
-  t.show(100, 100, 12);
-  host.type("ARROW.PTR");
-  idle(host);
-  host.check([](Machine& mm) {
-    write_doc(enlarge(screenshot(mm, false), {90, 92, 200, 130}, 3), "textbox-caret.png");
-  });
-  host.key(kEnter);
-  run([&] { t.textenter(); });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,17 +9,17 @@
 #include "input/input.h"
 #include "platform/graphics.h"
 #include "platform/host/png.h"
+#include "tests/docs/docs.h"
+#include "tests/msh_support.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
-// Pictures for the README and docs/, made when KERVO_WRITE_DOCS is set.
+// The editor's pictures, and what is made from the arrow it saves; in this order, since each
+// takes the arrow the one before wrote.
 class Docs : public Sandbox {
  protected:
-  void SetUp() override {
-    if (std::getenv("KERVO_WRITE_DOCS") == nullptr) GTEST_SKIP() << "set KERVO_WRITE_DOCS";
-  }
   static void write(const Machine& mm, const std::string& name, Rect crop = screen_rect(),
                     int scale = 1) {
     write_doc(enlarge(screenshot(mm, true), crop, scale), name);
@@ -58,7 +57,7 @@ TEST_F(Docs, Editor) {
   host.check([](Machine& mm) { write(mm, "editor-save-dialog.png"); });
   host.key(13, 0x1C).click(280, 310);
   run_scripted(kervo_main);
-  std::filesystem::copy_file("arrow.msh", std::string(KERVO_SOURCE_DIR) + "/docs/arrow.msh",
+  std::filesystem::copy_file("arrow.msh", docs_root() / "docs" / "arrow.msh",
                              std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -85,7 +84,7 @@ TEST_F(Docs, MenuWithADisabledItemAndASeparator) {
 // The program's icon at the usual sizes, drawn from the pointer in docs/arrow.msh: black and
 // white as they are, transparent pixels clear, inverted ones magenta.
 TEST_F(Docs, Icons) {
-  const std::string text = read_file(std::string(KERVO_SOURCE_DIR) + "/docs/arrow.msh");
+  const std::string text = read_file(docs_root() / "docs" / "arrow.msh");
   std::vector<unsigned> words;
   for (size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2)) {
     words.push_back(static_cast<unsigned>(std::stoul(text.substr(at + 2, 4), nullptr, 16)));
@@ -104,10 +103,17 @@ TEST_F(Docs, Icons) {
                                    : (cursor ? 0xFFFFFFFFu : 0xFF000000u));
       }
     }
-    ASSERT_TRUE(write_png(
-        std::string(KERVO_SOURCE_DIR) + "/data/icons/kervo-" + std::to_string(size) + ".png",
-        icon));
+    const auto path = docs_root() / "data" / "icons" / ("kervo-" + std::to_string(size) + ".png");
+    ASSERT_TRUE(write_png(path.string(), icon));
   }
+}
+
+// The arrow as kervo-msh previews it.
+TEST_F(Docs, Preview) {
+  const auto arrow = docs_root() / "docs" / "arrow.msh";
+  const auto png = docs_root() / "docs" / "preview-arrow.png";
+  const msh::test::Ran r = msh::test::run_msh({"preview", arrow.string(), "-o", png.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/host/png.h"
+
+namespace kervo::test {
+
+// Where the pictures go: the source tree for the docs target, or a folder in the build when
+// ctest checks that they can still be made. docs/ and data/icons/ below it.
+const std::filesystem::path& docs_root();
+
+// Writes a picture under docs/.
+void write_doc(const Image& image, const std::string& name);
+
+}  // namespace kervo::test
