@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(build-essential clang libclang-rt-dev cmake pkg-config libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db groff-base
-  nasm fp-compiler)
+  nasm fp-compiler
+  dpkg-dev desktop-file-utils appstream xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real window under Xvfb,
-# the install, bounded fuzzing and a short soak. Exits non-zero on any failure.
+# the install, the Debian package, bounded fuzzing and a short soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -29,6 +29,9 @@ echo "== real window under Xvfb"
 
 echo "== install"
 "$here/tests/install/run.sh" "$here/build-test-normal"
+
+echo "== Debian package"
+"$here/tests/package/run.sh" "$here/build-test-release-gcc"
 
 echo "== fuzzing the readers of outside bytes, 120 s each"
 "$here/fuzz/run.sh" --build "$here/build-test-release-clang" 120
