@@ -19,6 +19,7 @@ int preview_command(const std::vector<std::string>& args, Console& io);
 int try_command(const std::vector<std::string>& args, Console& io, const WithWindow& window);
 int export_command(const std::vector<std::string>& args, Console& io);
 int import_command(const std::vector<std::string>& args, Console& io);
+int com_command(const std::vector<std::string>& args, Console& io);
 
 // The whole tool, given the arguments after the program's name.
 int run_tool(const std::vector<std::string>& args, Console& io, const WithWindow& window);

@@ -21,6 +21,7 @@ int run_tool(const std::vector<std::string>& args, Console& io, const WithWindow
   if (command == "try") return try_command(rest, io, window);
   if (command == "export") return export_command(rest, io);
   if (command == "import") return import_command(rest, io);
+  if (command == "com") return com_command(rest, io);
   return complain(io, kBadUsage, "unknown command '" + command + "'" + see_help(""));
 }
 

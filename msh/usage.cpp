@@ -14,6 +14,7 @@ const char* const kToolUsage =
     "  try FILE.msh                          use the pointer in a window, as DOS draws it\n"
     "  export FILE.msh --format F -o OUT     write it as XBM, Xcursor, PNG or DOS source\n"
     "  import IN.png -o FILE.msh             make a pointer file from a 16 x 16 PNG\n"
+    "  com FILE.msh -o SHOW.COM              a DOS program that shows the pointer\n"
     "\n"
     "Run 'kervo-msh COMMAND --help' for a command's options.\n"
     "Exit status: 0 on success, 1 on a bad or unreadable file, 2 on bad usage.\n";
@@ -86,6 +87,17 @@ const char* const kImportUsage =
     "\n"
     "  -o, --output FILE.msh   the pointer file to write (298 bytes, CR LF line ends)\n"
     "  --invert-colour RRGGBB  the colour that stands for inverted pixels (FF00FF)\n";
+
+const char* const kComUsage =
+    "Usage: kervo-msh com FILE.msh [--hotspot X,Y] -o SHOW.COM\n"
+    "Writes a DOS .COM program that shows the pointer as the real mouse driver draws it:\n"
+    "it sets the 640 x 480 16-colour mode, draws 16 bars of 40 pixels in the 16 colours,\n"
+    "resets the driver, installs the pointer with its function 9 and the hot spot, shows\n"
+    "it and waits for a key; then it goes back to text mode. Without a mouse driver it\n"
+    "says so and ends with errorlevel 1.\n"
+    "\n"
+    "  -o, --output SHOW.COM  the program to write\n"
+    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
 
 std::string see_help(const std::string& command) {
   return " (see 'kervo-msh " + (command.empty() ? "" : command + " ") + "--help')";

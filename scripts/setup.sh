@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential clang libclang-rt-dev cmake pkg-config libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db groff-base
-  nasm fp-compiler
+  nasm fp-compiler dosbox
   dpkg-dev desktop-file-utils appstream xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real window under Xvfb,
-# the install, the Debian package, bounded fuzzing and a short soak. Exits non-zero on any failure.
+# kervo-msh's DOS programs in DOSBox, the install, the Debian package, bounded fuzzing and a short
+# soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -26,6 +27,9 @@ build release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
 
 echo "== real window under Xvfb"
 "$here/tests/window/run.sh" "$here/build-test-normal/kervo"
+
+echo "== SHOW.COM in DOSBox under Xvfb"
+"$here/tests/dos/run.sh" "$here/build-test-normal"
 
 echo "== install"
 "$here/tests/install/run.sh" "$here/build-test-normal"

@@ -20,6 +20,7 @@ TEST(MshUsage, HelpGoesToStandardOutputWithStatusZero) {
        "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]"},
       {{"import", "x.png", "--help"},
        "Usage: kervo-msh import IN.png -o FILE.msh [--invert-colour RRGGBB]"},
+      {{"com", "--help"}, "Usage: kervo-msh com FILE.msh [--hotspot X,Y] -o SHOW.COM"},
   };
   for (const auto& c : cases) {
     const Ran r = run_msh(c.args);
