@@ -52,19 +52,22 @@ Area allowed(const uint8_t* data, size_t size, int x, int y) {
   return {x, y, x + width - 1, y + rows - 1};
 }
 
+const std::vector<uint8_t>& pattern() {
+  static const std::vector<uint8_t> p = [] {
+    std::vector<uint8_t> v(kervo::kScreenWidth * kervo::kScreenHeight);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>((i ^ (i / 640)) & 15);
+    return v;
+  }();
+  return p;
+}
+const uint8_t* pattern_row(int r) {
+  return &pattern()[static_cast<size_t>(r) * kervo::kScreenWidth];
+}
+
+// Draws the file at (x, y) over the pattern and puts the pattern back afterwards.
 void draw_at(kervo::Machine& m, const uint8_t* data, size_t size, int16_t x, int16_t y,
              bool small_heap) {
-  static const std::vector<uint8_t> pattern = [] {
-    std::vector<uint8_t> p(kervo::kScreenWidth * kervo::kScreenHeight);
-    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i ^ (i / 640)) & 15);
-    return p;
-  }();
-  const auto row = [](int r) { return &pattern[static_cast<size_t>(r) * kervo::kScreenWidth]; };
-  for (int r = 0; r < kervo::kScreenHeight; ++r) {
-    std::memcpy(m.screen.mutable_row(r), row(r), kervo::kScreenWidth);
-  }
   m.heap.limit = small_heap ? 4 : static_cast<size_t>(-1);
-
   handle = static_cast<int16_t>(dos_open(file.c_str()));
   check(handle >= 0, "the file cannot be opened");
   putimag(x, y);
@@ -72,18 +75,20 @@ void draw_at(kervo::Machine& m, const uint8_t* data, size_t size, int16_t x, int
   check(m.files.open_count() == 0, "a handle is left open");
   check(m.heap.blocks() == 0 && m.heap.in_use() == 0, "a block is left on the heap");
 
-  // Rows are compared whole, or in the two pieces beside the rectangle, for speed.
+  // Rows are compared whole, or in the two pieces beside the rectangle, for speed; only the
+  // rectangle's part of a row can have changed, and only that is put back.
   const Area a = allowed(data, size, x, y);
   for (int r = 0; r < kervo::kScreenHeight; ++r) {
-    const uint8_t* now = m.screen.row(r);
+    uint8_t* now = m.screen.mutable_row(r);
     if (r < a.top || r > a.bottom || a.left > a.right) {
-      check(std::memcmp(now, row(r), kervo::kScreenWidth) == 0, "drawn off the rectangle");
+      check(std::memcmp(now, pattern_row(r), kervo::kScreenWidth) == 0, "drawn off the rectangle");
       continue;
     }
     const long l = std::clamp(a.left, 0L, 640L), rt = std::clamp(a.right + 1, 0L, 640L);
-    check(std::memcmp(now, row(r), static_cast<size_t>(l)) == 0 &&
-              std::memcmp(now + rt, row(r) + rt, static_cast<size_t>(640 - rt)) == 0,
+    check(std::memcmp(now, pattern_row(r), static_cast<size_t>(l)) == 0 &&
+              std::memcmp(now + rt, pattern_row(r) + rt, static_cast<size_t>(640 - rt)) == 0,
           "drawn off the rectangle");
+    std::memcpy(now + l, pattern_row(r) + l, static_cast<size_t>(rt - l));
   }
 }
 
@@ -108,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   kervo::ScriptedHost host;
   kervo::Machine m(host);
+  for (int r = 0; r < kervo::kScreenHeight; ++r) {
+    std::memcpy(m.screen.mutable_row(r), pattern_row(r), kervo::kScreenWidth);
+  }
   draw_at(m, data, size, 0, 0, false);
   draw_at(m, data, size, 590, 300, false);
   draw_at(m, data, size, -7, -5, true);

@@ -101,9 +101,9 @@ bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return whole;
 }
 
-// The file is untrusted: drawing stops at the first band record that is short, whose block
-// disagrees with its byte count or with the place the file's own layout gives the band, or that
-// would not lie on the screen.
+// The file is untrusted: drawing stops at the first band record that is short, or whose block
+// disagrees with its byte count or with the place the file's own layout gives the band. What lies
+// off the screen of a sound band is clipped, as putimage clips.
 bool putimag(int16_t x1, int16_t y1) {
   int16_t d = 1, k = 0;
   get16(&d);
@@ -128,7 +128,7 @@ bool putimag(int16_t x1, int16_t y1) {
     bool sound = dos_read(handle, into, n) == static_cast<long>(n) && imagedims(into, n, &w, &h);
     if (j == 0) w0 = w;
     const int top = bandtop(j, y1, k);
-    sound = sound && inlayout(j, d, k, w0, w, h) && imagefits(x1, top, into, n);
+    sound = sound && inlayout(j, d, k, w0, w, h);
     if (sound) putimage(x1, top, into, COPY_PUT, n);
     mem_free(block);
     if (!sound) return false;

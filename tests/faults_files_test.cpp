@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -451,13 +452,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, PlantedName,
 // ---------------------------------------------------------------------------------------------
 
 // What the File menu's save file is made into while the menu waits for input, and what closing
-// the menu may then draw: nothing, everything the file held, or a 4 x 6 block of colour 12.
+// the menu may then draw: nothing, everything the file held, or a block of one colour at the
+// menu's corner, w x h as far as it lies on the screen.
 enum class Drawn { Nothing, All, Block };
 
 struct TamperCase {
   const char* name;
   std::function<void(const std::string& original)> tamper;
   Drawn drawn;
+  int w = 0, h = 0, colour = 0;
 };
 void PrintTo(const TamperCase& c, std::ostream* os) {
   *os << c.name;
@@ -502,8 +505,10 @@ TEST_P(TamperedMenuFile, ClosingTheMenuDrawsOnlyWhatIsSound) {
   host.check([=, &c](Machine& mm) {
     Pixels expected = c.drawn == Drawn::All ? *before : *open;
     if (c.drawn == Drawn::Block) {
-      for (int y = 39; y < 45; ++y) {
-        for (int x = 8; x < 12; ++x) expected[static_cast<size_t>(y * kScreenWidth + x)] = 12;
+      for (int y = 39; y < std::min(39 + c.h, kScreenHeight); ++y) {
+        for (int x = 8; x < std::min(8 + c.w, kScreenWidth); ++x) {
+          expected[static_cast<size_t>(y * kScreenWidth + x)] = static_cast<uint8_t>(c.colour);
+        }
       }
     }
     // The File title is drawn back in its normal look whatever the file held.
@@ -579,14 +584,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, TamperedMenuFile,
                    Drawn::Nothing},
         TamperCase{"BandsClimbingWithStepFFFF",
                    [](const std::string&) { put(climbing_bands()); }, Drawn::Nothing},
-        TamperCase{"SoundBlockOffTheScreen",
+        TamperCase{"SoundRowPastTheRightEdgeIsClipped",
                    [](const std::string&) { put(le16(1) + le16(0) + record(640, 1, 3)); },
-                   Drawn::Nothing},
+                   Drawn::Block, 640, 1, 3},
         TamperCase{"SoundSmallBlockThenACutBand",
                    [](const std::string&) {
                      put(le16(2) + le16(5) + record(4, 6, 12) + le16(3523) + "cut");
                    },
-                   Drawn::Block},
+                   Drawn::Block, 4, 6, 12},
         TamperCase{"ALinkToASoundFile",
                    [](const std::string& f) {
                      std::ofstream("elsewhere/sound", std::ios::binary) << f;

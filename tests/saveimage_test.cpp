@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -182,13 +183,30 @@ TEST_F(SaveFile, ATruncatedOrForgedFileIsDrawnOnlyAsFarAsItIsSound) {
 
   replay(f.substr(0, 3));
   replay("");
-  std::string far = f.substr(0, band0);
-  replay(far);
-  blank();
-  handle = dos_open("area.$$$");
-  putimag(600, 400);  // band 0 would not lie on the screen
-  dos_close(handle);
-  EXPECT_EQ(getpixel(639, 479), 0u);
+  replay(f.substr(0, band0));
+  EXPECT_EQ(moved(before, 0, 0, 639, 160, 0, 0), "same") << "band 0 alone";
+}
+
+// What lies off the screen is clipped: the part on the screen comes back, and nothing else is
+// drawn.
+TEST_F(SaveFile, BandsPartlyOffTheScreenAreDrawnAsFarAsTheyLieOnIt) {
+  const Pixels before = pixels(m);
+  save(0, 0, 639, 479);
+  for (auto [x, y] : {std::pair{600, 400}, std::pair{-600, -400}, std::pair{639, 0},
+                      std::pair{0, 479}, std::pair{-639, -479}}) {
+    SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+    Pixels expected{};
+    for (int yy = std::max(y, 0); yy <= std::min(y + 479, 479); ++yy) {
+      for (int xx = std::max(x, 0); xx <= std::min(x + 639, 639); ++xx) {
+        expected[static_cast<size_t>(yy * 640 + xx)] =
+            before[static_cast<size_t>((yy - y) * 640 + xx - x)];
+      }
+    }
+    blank();
+    restore(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    EXPECT_EQ(compare(m, expected, "partly-off-the-screen"), "same");
+  }
+  EXPECT_EQ(m.bells, 0);
 }
 
 }  // namespace
