@@ -17,10 +17,11 @@ struct KeyCodes {
 // tables for interrupt 16h in the IBM Personal Computer AT Technical Reference ("Keyboard
 // Encoding and Usage"). kNo marks both the combinations that table suppresses (-1) and the
 // codes only the extended read (function 10h) returns, since function 0 throws those away.
-// Keypad keys are as with NumLock off, where Shift gives the digits.
+// Keypad keys are as with NumLock off, where Shift gives the digits; Alt with a keypad digit
+// is an Alt+number entry, which the keyboard BIOS collects.
 constexpr std::array<KeyCodes, scan::kF12 + 1> kKeys = {{
     {kNo, kNo, kNo, kNo},              // 00
-    {0x011B, 0x011B, kNo, kNo},        // 01 Esc
+    {0x011B, 0x011B, 0x011B, kNo},     // 01 Esc
     {0x0231, 0x0221, kNo, 0x7800},     // 02 1 !
     {0x0332, 0x0340, 0x0300, 0x7900},  // 03 2 @
     {0x0433, 0x0423, kNo, 0x7A00},     // 04 3 #
@@ -110,6 +111,41 @@ constexpr std::array<KeyCodes, scan::kF12 + 1> kKeys = {{
     {kNo, kNo, kNo, kNo},              // 58 F12
 }};
 
+// The grey keys, by scan code. Shift does not change them, and what they give with Alt (and
+// grey "/" with Ctrl) only the extended read returns.
+struct GreyKey {
+  uint8_t scan;
+  KeyCodes codes;
+};
+constexpr GreyKey kGreyKeys[] = {
+    {0x1C, {0x1C0D, 0x1C0D, 0x1C0A, kNo}},  // grey Enter
+    {0x35, {0x352F, 0x352F, kNo, kNo}},     // grey /
+    {0x47, {0x4700, 0x4700, 0x7700, kNo}},  // Home
+    {0x48, {0x4800, 0x4800, kNo, kNo}},     // Up
+    {0x49, {0x4900, 0x4900, 0x8400, kNo}},  // PgUp
+    {0x4B, {0x4B00, 0x4B00, 0x7300, kNo}},  // Left
+    {0x4D, {0x4D00, 0x4D00, 0x7400, kNo}},  // Right
+    {0x4F, {0x4F00, 0x4F00, 0x7500, kNo}},  // End
+    {0x50, {0x5000, 0x5000, kNo, kNo}},     // Down
+    {0x51, {0x5100, 0x5100, 0x7600, kNo}},  // PgDn
+    {0x52, {0x5200, 0x5200, kNo, kNo}},     // Ins
+    {0x53, {0x5300, 0x5300, kNo, kNo}},     // Del
+};
+
+// The keypad's digit keys as NumLock would make them: 7 8 9 - 4 5 6 + 1 2 3 0.
+constexpr uint8_t kFirstKeypadKey = 0x47;
+constexpr int8_t kKeypadDigits[] = {7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0};
+
+const KeyCodes* codes_of(PcKey key) {
+  if (key.grey) {
+    for (const GreyKey& g : kGreyKeys) {
+      if (g.scan == key.scan) return &g.codes;
+    }
+    return nullptr;
+  }
+  return key.scan < kKeys.size() ? &kKeys[key.scan] : nullptr;
+}
+
 uint16_t code_for(const KeyCodes& k, Modifier mod) {
   switch (mod) {
     case Modifier::Shift:
@@ -130,11 +166,19 @@ KeyStroke stroke(uint16_t code) {
 
 }  // namespace
 
-std::optional<KeyStroke> bios_key(uint8_t scan_code, Modifier mod) {
-  if (scan_code >= kKeys.size()) return std::nullopt;
-  uint16_t code = code_for(kKeys[scan_code], mod);
+std::optional<KeyStroke> bios_key(PcKey key, Modifier mod) {
+  const KeyCodes* codes = codes_of(key);
+  if (codes == nullptr) return std::nullopt;
+  const uint16_t code = code_for(*codes, mod);
   if (code == kNo) return std::nullopt;
   return stroke(code);
+}
+
+std::optional<uint8_t> keypad_digit(PcKey key) {
+  if (key.grey || key.scan < kFirstKeypadKey) return std::nullopt;
+  const size_t i = key.scan - kFirstKeypadKey;
+  if (i >= std::size(kKeypadDigits) || kKeypadDigits[i] < 0) return std::nullopt;
+  return static_cast<uint8_t>(kKeypadDigits[i]);
 }
 
 std::optional<KeyStroke> bios_key_for_char(unsigned char c) {

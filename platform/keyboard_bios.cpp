@@ -9,6 +9,22 @@ void KeyboardBios::refill() {
   }
 }
 
+void KeyboardBios::host_press(PcKey key, Modifier mod) {
+  if (mod == Modifier::Alt) {
+    if (auto digit = keypad_digit(key)) {
+      alt_code_ = static_cast<uint8_t>(alt_code_ * 10 + *digit);
+      return;
+    }
+  }
+  alt_code_ = 0;
+  if (auto k = bios_key(key, mod)) host_type(*k);
+}
+
+void KeyboardBios::host_alt_released() {
+  if (alt_code_ != 0) host_type({alt_code_, 0});
+  alt_code_ = 0;
+}
+
 KeyStroke KeyboardBios::pop() {
   KeyStroke k = buffer_.front();
   buffer_.pop_front();

@@ -138,6 +138,7 @@ std::vector<Case> known_cases() {
       {"Enter", scan::kEnter, Ctrl, key(0x0A, 0x1C)},
       {"Esc", scan::kEsc, None, key(0x1B, 0x01)},
       {"Esc", scan::kEsc, Shift, key(0x1B, 0x01)},
+      {"Esc", scan::kEsc, Ctrl, key(0x1B, 0x01)},
       {"Backspace", scan::kBackspace, None, key(0x08, 0x0E)},
       {"Backspace", scan::kBackspace, Shift, key(0x08, 0x0E)},
       {"Backspace", scan::kBackspace, Ctrl, key(0x7F, 0x0E)},
@@ -213,7 +214,7 @@ std::vector<Case> not_reported_cases() {
     std::vector<Modifier> mods;
   };
   const std::vector<Key> keys = {
-      {"Esc", scan::kEsc, {Ctrl, Alt}},
+      {"Esc", scan::kEsc, {Alt}},
       {"Backspace", scan::kBackspace, {Alt}},
       {"Tab", scan::kTab, {Ctrl, Alt}},
       {"Enter", scan::kEnter, {Alt}},

@@ -21,9 +21,12 @@ ScriptedHost& ScriptedHost::key(uint8_t ch, uint8_t scan) {
   return step([=](Machine& m) { m.keyboard.host_type({ch, scan}); });
 }
 
-ScriptedHost& ScriptedHost::key(uint8_t scan_code, Modifier mod) {
-  if (auto k = bios_key(scan_code, mod)) return key(*k);
-  return *this;
+ScriptedHost& ScriptedHost::key(PcKey pc, Modifier mod) {
+  return step([=](Machine& m) { m.keyboard.host_press(pc, mod); });
+}
+
+ScriptedHost& ScriptedHost::alt_released() {
+  return step([](Machine& m) { m.keyboard.host_alt_released(); });
 }
 
 ScriptedHost& ScriptedHost::type(const std::string& text) {

@@ -25,9 +25,11 @@ class ScriptedHost : public Host {
 
   ScriptedHost& key(uint8_t ch, uint8_t scan);
   ScriptedHost& key(KeyStroke k) { return key(k.ch, k.scan); }
-  // A key by its scan code and modifier, as the BIOS reports it; one it does not report never
-  // arrives.
-  ScriptedHost& key(uint8_t scan_code, Modifier mod);
+  // A key pressed with a modifier, taken as the keyboard BIOS takes it: one it does not report
+  // never arrives, and a keypad digit under Alt joins an Alt+number entry.
+  ScriptedHost& key(PcKey pc, Modifier mod);
+  // Alt let go, which types the character of an Alt+number entry.
+  ScriptedHost& alt_released();
   // Printable text as a US keyboard types it, each character with its key's scan code.
   ScriptedHost& type(const std::string& text);
   ScriptedHost& move(int x, int y);

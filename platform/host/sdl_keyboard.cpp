@@ -28,9 +28,9 @@ bool keys_own_text(const char* utf8, SDL_Keycode key) {
 
 void SdlKeyboard::key_down(Machine& m, const SDL_Keysym& key) {
   settle(m);
-  const uint8_t scan = pc_scan_code(key.scancode);
-  last_scan_ = scan;
-  if (scan == 0) {
+  const PcKey pc = pc_key(key.scancode);
+  last_scan_ = pc.scan;
+  if (pc.scan == 0) {
     // Nothing the BIOS knows, but what text such a key makes still types.
     text_types_ = true;
     return;
@@ -39,27 +39,37 @@ void SdlKeyboard::key_down(Machine& m, const SDL_Keysym& key) {
   if ((mod & (KMOD_ALT | KMOD_CTRL)) != 0) {
     // The combination is the keystroke; whatever text the desktop makes of it is not typed.
     text_types_ = false;
-    held_ = bios_key(scan, (mod & KMOD_ALT) != 0 ? Modifier::Alt : Modifier::Ctrl);
+    held_ = pc;
+    held_mod_ = (mod & KMOD_ALT) != 0 ? Modifier::Alt : Modifier::Ctrl;
     holding_ = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
     held_key_ = key.sym;
-    if (!holding_ && held_) m.keyboard.host_type(*held_);
+    if (!holding_) m.keyboard.host_press(held_, held_mod_);
     return;
   }
   // NumLock makes digits of the keypad's keys, as Shift does without it.
   bool shift = (mod & KMOD_SHIFT) != 0;
   if ((mod & KMOD_NUM) != 0 && keypad_number(key.scancode)) shift = !shift;
-  const auto k = bios_key(scan, shift ? Modifier::Shift : Modifier::None);
+  const Modifier pressed = shift ? Modifier::Shift : Modifier::None;
+  const auto k = bios_key(pc, pressed);
   // A printable character comes with the text, as the layout's key shows it; any other
   // keystroke is the press's only one, whatever text may follow.
   text_types_ = !k || printable(k->ch);
-  if (!text_types_) m.keyboard.host_type(*k);
+  if (!text_types_) m.keyboard.host_press(pc, pressed);
+}
+
+void SdlKeyboard::key_up(Machine& m, const SDL_Keysym& key) {
+  const bool alt = key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT;
+  // The state after the release: with the other Alt still down, Alt is still held.
+  if (!alt || (key.mod & KMOD_ALT) != 0) return;
+  settle(m);
+  m.keyboard.host_alt_released();
 }
 
 void SdlKeyboard::text(Machine& m, const char* utf8) {
   if (holding_) {
     holding_ = false;
     if (keys_own_text(utf8, held_key_)) {
-      if (held_) m.keyboard.host_type(*held_);
+      m.keyboard.host_press(held_, held_mod_);
       return;
     }
     text_types_ = true;  // AltGr's character
@@ -75,7 +85,7 @@ void SdlKeyboard::text(Machine& m, const char* utf8) {
 void SdlKeyboard::settle(Machine& m) {
   if (!holding_) return;
   holding_ = false;
-  if (held_) m.keyboard.host_type(*held_);
+  m.keyboard.host_press(held_, held_mod_);
 }
 
 }  // namespace kervo

@@ -3,24 +3,24 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <optional>
 
-#include "platform/keyboard_bios.h"
+#include "platform/bios_keys.h"
 
 namespace kervo {
 
 class Machine;
 
-// The PC scan code (set 1 make code) of the key at SDL's scan code, the grey cursor keys,
-// grey Enter and grey "/" as the keypad's; 0 for modifiers and keys without one.
-uint8_t pc_scan_code(SDL_Scancode key);
+// The PC key at SDL's scan code: the grey cursor keys, grey Enter and grey "/" as grey keys,
+// apart from the keypad's; scan code 0 for modifiers and keys without one.
+PcKey pc_key(SDL_Scancode key);
 
 // Desktop keys as the keyboard BIOS reports them. A printable character comes from the text the
 // desktop's layout makes of the key, with that key's scan code; every other key, and any key
-// with Ctrl or Alt, comes from the key itself.
+// with Ctrl or Alt, comes from the key itself. Letting go of Alt ends an Alt+number entry.
 class SdlKeyboard {
  public:
   void key_down(Machine& m, const SDL_Keysym& key);
+  void key_up(Machine& m, const SDL_Keysym& key);
   void text(Machine& m, const char* utf8);
   // Called once the events waiting have been taken: hands on a key held back to see whether
   // text followed it.
@@ -32,7 +32,8 @@ class SdlKeyboard {
   bool text_types_ = true;
   // Right Alt is AltGr in many layouts: until its text shows which it was, the key waits.
   bool holding_ = false;
-  std::optional<KeyStroke> held_;
+  PcKey held_{0};
+  Modifier held_mod_ = Modifier::None;
   SDL_Keycode held_key_ = SDLK_UNKNOWN;
 };
 

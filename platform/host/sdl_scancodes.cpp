@@ -6,7 +6,7 @@ namespace {
 
 struct KeyScan {
   SDL_Scancode key;
-  uint8_t scan;
+  PcKey pc;
 };
 
 // By position on the keyboard, so that any layout's key reports the scan code of the US key
@@ -92,28 +92,28 @@ constexpr KeyScan kKeys[] = {
     {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
     {SDL_SCANCODE_F11, 0x57},
     {SDL_SCANCODE_F12, 0x58},
-    // The grey keys report as the keypad's keys do.
-    {SDL_SCANCODE_KP_ENTER, 0x1C},
-    {SDL_SCANCODE_KP_DIVIDE, 0x35},
-    {SDL_SCANCODE_HOME, 0x47},
-    {SDL_SCANCODE_UP, 0x48},
-    {SDL_SCANCODE_PAGEUP, 0x49},
-    {SDL_SCANCODE_LEFT, 0x4B},
-    {SDL_SCANCODE_RIGHT, 0x4D},
-    {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_DOWN, 0x50},
-    {SDL_SCANCODE_PAGEDOWN, 0x51},
-    {SDL_SCANCODE_INSERT, 0x52},
-    {SDL_SCANCODE_DELETE, 0x53},
+    // The grey keys: the desktop tells them from the keypad's, as the keyboard does.
+    {SDL_SCANCODE_KP_ENTER, {0x1C, true}},
+    {SDL_SCANCODE_KP_DIVIDE, {0x35, true}},
+    {SDL_SCANCODE_HOME, {0x47, true}},
+    {SDL_SCANCODE_UP, {0x48, true}},
+    {SDL_SCANCODE_PAGEUP, {0x49, true}},
+    {SDL_SCANCODE_LEFT, {0x4B, true}},
+    {SDL_SCANCODE_RIGHT, {0x4D, true}},
+    {SDL_SCANCODE_END, {0x4F, true}},
+    {SDL_SCANCODE_DOWN, {0x50, true}},
+    {SDL_SCANCODE_PAGEDOWN, {0x51, true}},
+    {SDL_SCANCODE_INSERT, {0x52, true}},
+    {SDL_SCANCODE_DELETE, {0x53, true}},
 };
 
 }  // namespace
 
-uint8_t pc_scan_code(SDL_Scancode key) {
+PcKey pc_key(SDL_Scancode key) {
   for (const KeyScan& k : kKeys) {
-    if (k.key == key) return k.scan;
+    if (k.key == key) return k.pc;
   }
-  return 0;
+  return PcKey{0};
 }
 
 }  // namespace kervo

@@ -245,6 +245,9 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
         keyboard_->key_down(m, e.key.keysym);
       }
       break;
+    case SDL_KEYUP:
+      keyboard_->key_up(m, e.key.keysym);
+      break;
     case SDL_TEXTINPUT:
       trace_->input("key");
       unshown_ = Unshown::Input;
