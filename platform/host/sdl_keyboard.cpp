@@ -17,11 +17,18 @@ bool keypad_number(SDL_Scancode key) {
   return (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) || key == SDL_SCANCODE_KP_PERIOD;
 }
 
-// Whether the text is the key's own character rather than one AltGr gives it.
-bool keys_own_text(const char* utf8, SDL_Keycode key) {
+// Whether the text is the key's own character rather than one AltGr gives it: the layout's
+// character for the key or, for keys whose key codes are no characters (the keypad's), the one
+// the BIOS gives the key with or without Shift.
+bool keys_own_text(const char* utf8, SDL_Keycode sym, PcKey pc) {
   const auto c = static_cast<unsigned char>(utf8[0]);
-  return printable(c) && utf8[1] == '\0' && key >= 0 && key < 128 &&
-         std::tolower(c) == std::tolower(static_cast<int>(key));
+  if (!printable(c) || utf8[1] != '\0') return false;
+  if (sym >= 0 && sym < 128) return std::tolower(c) == std::tolower(static_cast<int>(sym));
+  for (Modifier mod : {Modifier::None, Modifier::Shift}) {
+    const auto k = bios_key(pc, mod);
+    if (k && k->ch == c) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -68,7 +75,7 @@ void SdlKeyboard::key_up(Machine& m, const SDL_Keysym& key) {
 void SdlKeyboard::text(Machine& m, const char* utf8) {
   if (holding_) {
     holding_ = false;
-    if (keys_own_text(utf8, held_key_)) {
+    if (keys_own_text(utf8, held_key_, held_)) {
       m.keyboard.host_press(held_, held_mod_);
       return;
     }
