@@ -3,10 +3,11 @@
 # click in a grid cell paints that cell black and changes nothing else, at 2x and after a
 # resize to 1x with black borders; Alt+X ends it with status 1 and the right button with 0;
 # SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; a shape painted
-# and saved through the menus and the dialog is exact, Cancel writes nothing, File, Exit ends
-# with 255; that file opened again shows its shape and saves the same bytes; no run leaves a
-# file behind; without a display it says so in one line and ends with status 1, whether or not
-# SDL's offscreen driver could have run it unseen.
+# and saved through the menus and the dialog is exact (Shift+Down moves a menu's highlight,
+# Ctrl+Esc closes a menu, Alt with keypad digits types a character), Cancel writes nothing,
+# File, Exit ends with 255; that file opened again shows its shape and saves the same bytes; no
+# run leaves a file behind; without a display it says so in one line and ends with status 1,
+# whether or not SDL's offscreen driver could have run it unseen.
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
@@ -186,12 +187,36 @@ place_picture
 click_cell 0 0
 click_cell 1 1
 at() { echo $((win_x + left + $1 * scale)) $((win_y + top + $2 * scale)); }
-xdotool windowfocus --sync "$window" key alt+e Down Return
+# Shift leaves the grey arrows as they are: Shift+Down goes from Blacken to Whiten.
+xdotool windowfocus --sync "$window" key alt+e shift+Down Return
 xdotool mousemove $(at 237 187) click 1
 shot_until_cell "$work/white.png" 2 2 "#FFFFFF" || fail "Whiten did not paint cell (2, 2) white"
+# Ctrl+Esc closes a menu as Esc does, giving back the screen under it.
+menu_file="$work/road/"'mfile.$$$'
+xdotool key alt+f
+for _ in $(seq 50); do
+  [ -e "$menu_file" ] && break
+  sleep 0.1
+done
+[ -e "$menu_file" ] || fail "Alt+F did not open the File menu"
+xdotool key ctrl+Escape
+for _ in $(seq 50); do
+  [ -e "$menu_file" ] || break
+  sleep 0.1
+done
+[ ! -e "$menu_file" ] || fail "Ctrl+Esc did not close the File menu"
+for _ in $(seq 25); do
+  shot "$work/menu_closed.png"
+  changed=$(compare -metric AE "$work/white.png" "$work/menu_closed.png" null: 2>&1 | cut -d' ' -f1)
+  [ "$changed" = 0 ] && break
+  sleep 0.15
+done
+[ "$changed" = 0 ] || fail "after Ctrl+Esc $changed pixels differ from the screen before the menu"
 xdotool key alt+f Down Return
 sleep 0.3
-xdotool type --delay 20 road
+# The name's last letter typed as Alt+100 on the keypad.
+xdotool type --delay 20 roa
+xdotool keydown alt key KP_End KP_Insert KP_Insert keyup alt
 xdotool key Return
 sleep 0.3
 xdotool mousemove $(at 280 310) click 1
@@ -199,6 +224,7 @@ for _ in $(seq 50); do
   [ -f "$work/road/road.msh" ] && break
   sleep 0.1
 done
+[ -f "$work/road/road.msh" ] || fail "no road.msh was saved: $(ls -A "$work/road")"
 expected="$work/expected.msh"
 {
   printf 'unsigned int pontr[]={\r\n'
