@@ -51,7 +51,7 @@ echo "{0x0000, $(printf '0x7ffe, %.0s' {1..6})$(printf '0x7e7e, %.0s' {1..2})$(p
 # Name, pointer file, hot spot: the hot spot moves the pointer over the edge between bars 7
 # and 8 (light grey 0111 and dark grey 1000), where every bit of the screen differs.
 cases=(
-  "arrow arrow.msh 0,0"
+  "docs-arrow arrow.msh 0,0"
   "mixed-middle mixed.msh 8,8"
   "mixed-corner mixed.msh 15,15"
   "inverted inverted.msh 3,12"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build to a temporary prefix and checks that the programs, the desktop entry, the
-# icons and the man pages land in the usual places and that the man pages render.
+# icons, the man pages and the gallery of pointers land in the usual places and that the man
+# pages render.
 # Usage: tests/install/run.sh BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -33,4 +34,10 @@ synopsis() { MANWIDTH=200 man -l "$prefix/share/man/man1/$1.1" 2>/dev/null | sed
 grep -q '^ *kervo \[FILE.msh\]$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis has no file"
 grep -q '^ *kervo --help | --version$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis"
 grep -q '^ *kervo-msh --version$' <<<"$(synopsis kervo-msh)" || fail "kervo-msh.1's synopsis"
+# The gallery of pointers, each one a good pointer file.
+gallery="$prefix/share/kervo/pointers"
+[ -s "$gallery/hotspots.txt" ] || fail "no gallery hot spots"
+for name in arrow hourglass crosshair hand ibeam move; do
+  "$prefix/bin/kervo-msh" check "$gallery/$name.msh" >/dev/null || fail "gallery pointer $name"
+done
 echo "install test passed"
