@@ -13,7 +13,8 @@ constexpr int CELLS = 16;
 // The paint colour: what a click fills a cell with (0, 63, 62 or 5).
 extern int8_t color;
 
-// Steps G1 to G4: the empty grid, then the pointer shown.
+// Draws the empty grid (every cell the transparent grey, the lines between), then shows the
+// pointer.
 void drawgrid();
 // Paints the cell under the release point (xmouse, ymouse), if it is inside one.
 void paintcell();

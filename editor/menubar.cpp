@@ -1,5 +1,6 @@
 #include "editor/menubar.h"
 
+#include "editor/editor.h"
 #include "editor/grid.h"
 #include "editor/savedialog.h"
 #include "input/input.h"

@@ -17,7 +17,3 @@ struct menubar {
 
 // The code of the title a click was released on: 333 File, 318 Effects, else 1.
 int16_t msmenulft();
-
-// Every way out: the main window's save file goes, the screen goes back to text mode, the
-// process ends with the status.
-[[noreturn]] void quit(int status);

@@ -6,13 +6,14 @@ namespace {
 
 int16_t key_code(uint16_t ax) {
   const uint8_t ch = ax & 0xFF, scan = ax >> 8;
-  return ch != 0 ? ch : static_cast<int16_t>(300 + scan);
+  return ch != 0 ? ch : static_cast<int16_t>(K_EXTENDED + scan);
 }
 
-// Removes the keystroke that keypress saw: extended keys take a second console read.
+// Removes the keystroke that keypress saw: one console read, and a second for the extended keys
+// above K_EXTENDED.
 int16_t take_key(int16_t k) {
   getch();
-  if (k > 300) getch();
+  if (k > K_EXTENDED) getch();
   return k;
 }
 

@@ -7,8 +7,6 @@
 #include "msh/rgba.h"
 #include "msh/usage.h"
 #include "platform/dos.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
 
 namespace kervo::msh {
 
@@ -40,11 +38,9 @@ int import_command(const std::vector<std::string>& args, Console& io) {
   const FromRgba shape = rgba_to_shape(picture, *invert);
   if (!shape.shape) return complain(io, kBadFile, *in + ": " + shape.error);
 
-  // The editor's own writer, on a machine of our own: CR LF line ends, temp file and rename.
-  ScriptedHost host;
-  Machine pc(host);
+  // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
   const std::string& out = a->values.at("-o");
-  if (!write_text_file(out.c_str(), msh_text(*shape.shape), &reason)) {
+  if (!write_bytes(out, dos_line_ends(msh_text(*shape.shape)), &reason)) {
     return complain(io, kBadFile, out + ": cannot write: " + reason);
   }
   return kOk;

@@ -27,6 +27,8 @@ int dos_close(int handle);
 // replaced only when all of it was written; an older file of that name survives a failure.
 // On failure, false, with the reason in *reason.
 bool write_text_file(const char* name, const std::string& text, std::string* reason);
+// The same bytes for writing without a machine: every line feed made CR LF.
+std::string dos_line_ends(const std::string& text);
 
 void* mem_alloc(size_t bytes);  // null when the heap cannot give it
 void mem_free(void* block);

@@ -10,12 +10,23 @@ namespace {
 Machine* current = nullptr;
 }
 
-Machine::Machine(Host& h) : host(h) {
+Machine::Machine(Host& h) : host(h), previous_(current) {
   current = this;
 }
 
+// The machine that was current before this one is current again, so an outer machine keeps
+// working when a nested one ends. One that ends out of turn is taken out of the chain.
 Machine::~Machine() {
-  if (current == this) current = nullptr;
+  if (current == this) {
+    current = previous_;
+    return;
+  }
+  for (Machine* m = current; m != nullptr; m = m->previous_) {
+    if (m->previous_ == this) {
+      m->previous_ = previous_;
+      return;
+    }
+  }
 }
 
 Machine& machine() {

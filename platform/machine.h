@@ -15,7 +15,7 @@ namespace kervo {
 
 // One emulated PC: the devices the program's DOS, BIOS, driver and graphics calls reach. The
 // free functions of graphics.h, dos.h and regs.h act on the current machine, the one most
-// recently made; tests make a fresh one each.
+// recently made that still exists; tests make a fresh one each.
 class Machine {
  public:
   explicit Machine(Host& host);
@@ -51,6 +51,9 @@ class Machine {
   // The frame as shown: pixel values through palette and registers, with the pointer composed
   // over them. out has room for area's pixels, stride pixels a row.
   void compose(const Rect& area, uint32_t* out, size_t stride) const;
+
+ private:
+  Machine* previous_;
 };
 
 Machine& machine();

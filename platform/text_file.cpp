@@ -9,14 +9,19 @@
 // Written through a temporary file that is renamed over the target only when every byte is on
 // disk, so a failed save never leaves a truncated file or destroys an older one. The test's
 // faults apply: a refused create, a disk that fills after so many bytes, a failing close.
-bool write_text_file(const char* name, const std::string& text, std::string* reason) {
-  kervo::DosFiles& files = kervo::machine().files;
+std::string dos_line_ends(const std::string& text) {
   std::string dos_text;
   dos_text.reserve(text.size() + 16);
   for (char c : text) {
     if (c == '\n') dos_text += '\r';
     dos_text += c;
   }
+  return dos_text;
+}
+
+bool write_text_file(const char* name, const std::string& text, std::string* reason) {
+  kervo::DosFiles& files = kervo::machine().files;
+  const std::string dos_text = dos_line_ends(text);
   std::string why;
   const bool written =
       !files.faults.fail_create &&
