@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a Release build with cpack and checks what it holds: both
 # programs (which run and tell their version), the desktop entry and the AppStream metainfo
-# (each passing its validator without a remark), the icons and the man pages (which render),
-# nothing else, and the dependencies dpkg-shlibdeps found in the programs.
+# (each passing its validator without a remark), the icons, the man pages (which render), the
+# gallery of pointers, nothing else, and the dependencies dpkg-shlibdeps found in the programs.
 # Usage: tests/package/run.sh RELEASE_BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE_BUILD_DIR" >&2; exit 2; }
@@ -24,6 +24,13 @@ usr/share/icons/hicolor/256x256/apps/kervo.png
 usr/share/icons/hicolor/32x32/apps/kervo.png
 usr/share/icons/hicolor/48x48/apps/kervo.png
 usr/share/icons/hicolor/64x64/apps/kervo.png
+usr/share/kervo/pointers/arrow.msh
+usr/share/kervo/pointers/crosshair.msh
+usr/share/kervo/pointers/hand.msh
+usr/share/kervo/pointers/hotspots.txt
+usr/share/kervo/pointers/hourglass.msh
+usr/share/kervo/pointers/ibeam.msh
+usr/share/kervo/pointers/move.msh
 usr/share/man/man1/kervo-msh.1
 usr/share/man/man1/kervo.1
 usr/share/metainfo/io.github.kervo.metainfo.xml"
