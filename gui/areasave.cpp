@@ -4,13 +4,25 @@
 
 void areasave::save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   pixels.clear();
-  dos_delete(fil);
-  handle = dos_create(fil);
-  const bool whole = getimag(x1, y1, x2, y2);
+  fh = -1;
+  // A leftover of an editor that was killed goes. A file that another editor in this folder
+  // holds stays, and its area is kept here: nothing is wrong, so the bell stays quiet.
+  if (dos_delete(fil) != 0 && dos_exterror() == DOSERR_SHARING) {
+    keep(x1, y1, x2, y2);
+    return;
+  }
+  handle = static_cast<int16_t>(dos_create(fil));
+  if (getimag(x1, y1, x2, y2)) {
+    fh = handle;  // held open, and read back through this handle, until the restore
+    return;
+  }
+  // The file is no good: keep the pixels here instead.
+  dos_delete_open(handle, fil);
   dos_close(handle);
-  if (whole) return;
-  // The file is no good: keep the pixels here instead, a row at a time.
-  dos_delete(fil);
+  keep(x1, y1, x2, y2);
+}
+
+void areasave::keep(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const unsigned row = imagesize(x1, y1, x2, y1);
   pixels.resize(static_cast<size_t>(row) * static_cast<size_t>(y2 - y1 + 1));
   for (int16_t y = y1; y <= y2; ++y)
@@ -19,15 +31,18 @@ void areasave::save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t
 }
 
 void areasave::restore(const char* fil, int16_t x1, int16_t y1) {
-  if (pixels.empty()) {
-    handle = dos_open(fil);
-    putimag(x1, y1);
-    dos_close(handle);
-  } else {
+  if (fh < 0) {
     for (size_t i = 0; i * rowbytes < pixels.size(); ++i) {
       putimage(x1, y1 + static_cast<int>(i), &pixels[i * rowbytes], COPY_PUT, rowbytes);
     }
     pixels.clear();
+    return;
   }
-  dos_delete(fil);
+  handle = fh;
+  // Whoever removed or replaced the name meanwhile, the handle still reads this editor's file;
+  // only a file changed in place (cut short, overwritten) or unreadable is lost, and rings.
+  if (dos_seek(handle, 0, 0) != 0 || !putimag(x1, y1)) bell();
+  dos_delete_open(handle, fil);
+  dos_close(handle);
+  fh = -1;
 }

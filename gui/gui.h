@@ -23,14 +23,18 @@ extern int16_t handle;
 bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 bool putimag(int16_t x1, int16_t y1);
 
-// The pixels under a window or a menu: in its save file, or in memory when the file cannot be
-// written (a read-only directory, a full disk), so that closing always gives the screen back.
+// The pixels under a window or a menu: in its save file, held open from the save to the
+// restore, or in memory when the file cannot be written (a read-only directory, a full disk) or
+// another editor in the folder holds that name, so that closing always gives the screen back.
 class areasave {
  public:
   void save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
   void restore(const char* fil, int16_t x1, int16_t y1);
 
  private:
+  void keep(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+  int16_t fh = -1;              // the save file's handle while it holds the area
   std::vector<uint8_t> pixels;  // an image block a row, when not in the file
   unsigned rowbytes = 0;
 };

@@ -42,8 +42,17 @@ long dos_read(int handle, void* buf, unsigned n) {
 long dos_write(int handle, const void* buf, unsigned n) {
   return machine().files.write(handle, buf, n);
 }
+long dos_seek(int handle, long offset, int whence) {
+  return machine().files.seek(handle, offset, whence);
+}
 int dos_close(int handle) {
   return machine().files.close(handle);
+}
+int dos_delete_open(int handle, const char* name) {
+  return machine().files.remove_open(handle, name);
+}
+int dos_exterror() {
+  return machine().files.error();
 }
 
 void* mem_alloc(size_t bytes) {

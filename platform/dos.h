@@ -15,13 +15,22 @@ int getch();
 int32_t biostime(int cmd, int32_t newtime);
 void delay(unsigned ms);
 
-// File services by handle; -1 on failure.
+// File services by handle; -1 on failure, with the reason in dos_exterror(). A file that
+// dos_create made is held by this program until its handle is closed: another program's delete
+// of it is refused with a sharing violation.
 int dos_delete(const char* name);
 int dos_create(const char* name);  // normal attributes
 int dos_open(const char* name);    // for reading and writing
 long dos_read(int handle, void* buf, unsigned n);
 long dos_write(int handle, const void* buf, unsigned n);  // the count written
+// 42h: from the start (0), the current position (1) or the end (2); the new position.
+long dos_seek(int handle, long offset, int whence);
 int dos_close(int handle);
+// Deletes the name only while it still names the file open on the handle.
+int dos_delete_open(int handle, const char* name);
+// The extended error code of the last failed file service, as DOS's 59h gives it.
+int dos_exterror();
+enum : int { DOSERR_NOTFOUND = 2, DOSERR_ACCESS = 5, DOSERR_HANDLE = 6, DOSERR_SHARING = 32 };
 
 // Text output as a file opened "wt" gives it: every line feed becomes CR LF. The file is
 // replaced only when all of it was written; an older file of that name survives a failure.

@@ -47,12 +47,14 @@ void Machine::bell() {
 }
 
 void Machine::exit(int status) {
+  files.close_all();  // as DOS closes the files of a program that ends
   host.end_process(*this, status);
   std::abort();  // a host's end_process does not return
 }
 
 void Machine::end_from_outside() {
   files.remove_created();
+  files.close_all();
   if (screen_open) {
     host.close_screen(*this);
     screen_open = false;

@@ -17,6 +17,7 @@
 
 #include "editor/editor.h"
 #include "platform/graphics_surface.h"
+#include "tests/editor_areas.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
 #include "tests/save_file_bytes.h"
@@ -138,22 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnwritableDirectory,
 
 using FaultsFiles = Sandbox;
 
-// The pixels under the dialog were in its save file, and the file went with the directory: closing
-// draws nothing rather than something unsound, and from then on everything is kept in memory.
+// The pixels under the dialog were in its save file, and the file went with the directory; the
+// handle held open still reads it, so closing gives the grid back, and from then on everything is
+// kept in memory.
 TEST_F(FaultsFiles, TheDirectoryRemovedUnderAnOpenDialog) {
   host.click(cx(0), cy(0));
+  auto before = std::make_shared<Pixels>();
+  host.check([before](Machine& mm) { *before = pixels(mm); });
   file_item(host, 1);
   host.type("x").key(kTab);
-  auto open = std::make_shared<Pixels>();
-  host.check([this, open](Machine& mm) {
-    *open = pixels(mm);
-    fs::remove_all(dir);
-  });
+  host.check([this](Machine&) { fs::remove_all(dir); });
   host.click(370, 310);
-  host.check([open](Machine& mm) {
-    EXPECT_EQ(compare(mm, *open, "removed-under-dialog"), "same");
+  host.check([before](Machine& mm) {
+    EXPECT_EQ(compare(mm, *before, "removed-under-dialog"), "same");
+    EXPECT_EQ(mm.bells, 0);
     EXPECT_EQ(mm.heap.in_use(), 0u);
-    EXPECT_EQ(mm.files.open_count(), 0u);
+    EXPECT_EQ(mm.files.open_count(), 1u) << "the main window's file alone";
   });
   auto message = std::make_shared<Pixels>();
   screen_back(host, "removed-then-menu", [&] { host.key(kAltF).key(kEsc); });
@@ -266,21 +267,10 @@ TEST_F(FaultsFiles, AFullDiskWhileTheMainWindowIsSavedStillGivesAWorkingEditor) 
   }
 }
 
-// A save file, how the editor gets to the point of writing it, how it writes it and how it gives
-// the screen back.
-struct SaveFileCase {
-  const char* name;
-  const char* file;
-  std::function<void(ScriptedHost&)> reach, open, close;
-};
-void PrintTo(const SaveFileCase& c, std::ostream* os) {
-  *os << c.file;
-}
-
-class FullDiskInASaveFile : public Sandbox, public ::testing::WithParamInterface<SaveFileCase> {};
+class FullDiskInASaveFile : public Sandbox, public ::testing::WithParamInterface<Area> {};
 
 TEST_P(FullDiskInASaveFile, AtAnyByteOfASaveFileTheScreenIsTheSameOpenAndComesBack) {
-  const SaveFileCase& c = GetParam();
+  const Area& c = GetParam();
   host.click(cx(2), cy(5)).click(cx(14), cy(0));
   auto open_screen = std::make_shared<Pixels>();
   auto bytes = std::make_shared<std::string>();
@@ -307,7 +297,7 @@ TEST_P(FullDiskInASaveFile, AtAnyByteOfASaveFileTheScreenIsTheSameOpenAndComesBa
       EXPECT_EQ(compare(mm, *before, "full-disk-closed"), "same") << budget;
       EXPECT_FALSE(fs::exists(c.file));
       EXPECT_EQ(mm.heap.in_use(), 0u);
-      EXPECT_EQ(mm.files.open_count(), 0u);
+      EXPECT_EQ(mm.files.open_count(), 1u) << "the main window's file alone";
     });
   };
   pass(-1);
@@ -325,24 +315,8 @@ TEST_P(FullDiskInASaveFile, AtAnyByteOfASaveFileTheScreenIsTheSameOpenAndComesBa
   EXPECT_TRUE(files().empty()) << files().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FullDiskInASaveFile,
-    ::testing::Values(
-        SaveFileCase{"FileMenu", "mfile.$$$", [](ScriptedHost&) {},
-                     [](ScriptedHost& h) { h.key(kAltF); }, [](ScriptedHost& h) { h.key(kEsc); }},
-        SaveFileCase{"EffectsMenu", "meffects.$$$", [](ScriptedHost&) {},
-                     [](ScriptedHost& h) { h.click(60, 33); },
-                     [](ScriptedHost& h) { h.click(600, 400); }},
-        SaveFileCase{"SaveDialog", "tempsav.$$$", [](ScriptedHost& h) { h.key(kAltF).key(kDown); },
-                     [](ScriptedHost& h) { h.key(kEnter); },
-                     [](ScriptedHost& h) { h.key(kTab).click(370, 310); }},
-        SaveFileCase{"FailureMessage", "tempmsg.$$$",
-                     [](ScriptedHost& h) {
-                       h.key(kAltF).key(kDown).key(kEnter).type("missing/x").key(kEnter);
-                     },
-                     [](ScriptedHost& h) { h.click(280, 310); },
-                     [](ScriptedHost& h) { h.key(kEnter); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, FullDiskInASaveFile, ::testing::ValuesIn(areas()),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 
@@ -453,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, PlantedName,
 
 // What the File menu's save file is made into while the menu waits for input, and what closing
 // the menu may then draw: nothing, everything the file held, or a block of one colour at the
-// menu's corner, w x h as far as it lies on the screen.
+// menu's corner, w x h as far as it lies on the screen. The file is changed through its name, so
+// the last cases, which put something else in its place, leave the menu's own file untouched.
 enum class Drawn { Nothing, All, Block };
 
 struct TamperCase {
@@ -520,7 +495,7 @@ TEST_P(TamperedMenuFile, ClosingTheMenuDrawsOnlyWhatIsSound) {
     }
     EXPECT_EQ(compare(mm, expected, "tampered"), "same");
     EXPECT_EQ(mm.heap.in_use(), 0u);
-    EXPECT_EQ(mm.files.open_count(), 0u);
+    EXPECT_EQ(mm.files.open_count(), 1u) << "the main window's file alone";
     EXPECT_EQ(mm.screen.get(cx(0), cy(0)), 0);
     EXPECT_EQ(mm.screen.get(cx(9), cy(2)), 0);
     *after = pixels(mm);
@@ -598,21 +573,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, TamperedMenuFile,
                      fs::remove("mfile.$$$");
                      fs::create_symlink("elsewhere/sound", "mfile.$$$");
                    },
-                   Drawn::Nothing},
+                   Drawn::All},
         TamperCase{"AFifo",
                    [](const std::string&) {
                      fs::remove("mfile.$$$");
                      ASSERT_EQ(::mkfifo("mfile.$$$", 0600), 0);
                    },
-                   Drawn::Nothing},
+                   Drawn::All},
         TamperCase{"ADirectory",
                    [](const std::string&) {
                      fs::remove("mfile.$$$");
                      fs::create_directory("mfile.$$$");
                    },
-                   Drawn::Nothing},
+                   Drawn::All},
         TamperCase{"Removed", [](const std::string&) { fs::remove("mfile.$$$"); },
-                   Drawn::Nothing}),
+                   Drawn::All}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -332,11 +332,11 @@ class Soak {
     idle_checks(m);
   }
 
-  // In the main loop nothing is held: no heap block, no open save file, the main window's
-  // file on disk.
+  // In the main loop nothing is held but the main window's save file, open and on disk: no
+  // heap block, no other open file.
   void idle_checks(Machine& m) {
     if (m.heap.blocks() != 0 || m.heap.in_use() != 0) fail("heap blocks held in the main loop");
-    if (m.files.open_count() != 0) fail("files left open in the main loop");
+    if (m.files.open_count() != 1) fail("files left open in the main loop");
     if (!fs::exists("temp1.$$$")) fail("the main window's save file is gone");
     fds_at_end = open_descriptors();
     heap_at_end = m.heap.in_use();

@@ -1,0 +1,312 @@
+// The folder changes under an open screen area: another editor in it opens the same area, an
+// editor killed earlier left its files behind, or the save file is removed, replaced, cut short
+// or made unreadable while its window, menu or dialog is open. The screen comes back wherever the
+// file this editor made can still be read, a loss rings, no other editor's file is touched, and
+// the next save writes what the screen shows.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "tests/editor_areas.h"
+#include "tests/editor_script.h"
+#include "tests/grid_model.h"
+#include "tests/other_editor.h"
+#include "tests/support.h"
+
+namespace kervo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<Area> every_area() {
+  std::vector<Area> a = areas();
+  a.insert(a.begin(), main_window());
+  return a;
+}
+std::string area_name(const ::testing::TestParamInfo<Area>& info) {
+  return info.param.name;
+}
+bool is_main(const Area& a) {
+  return std::string(a.file) == "temp1.$$$";
+}
+
+// Whether a running editor holds the file: its lock conflicts with a look through a new open.
+bool held(const char* file) {
+  const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+  struct flock fl = {};
+  fl.l_type = F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  if (fd >= 0) ::close(fd);
+  return locked;
+}
+
+// The grid that a save of this screen writes: each cell's centre as it shows.
+Grid grid_of(const Pixels& p) {
+  Grid g;
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      g[static_cast<size_t>(r)][static_cast<size_t>(c)] =
+          p[static_cast<size_t>(cy(r) * kScreenWidth + cx(c))];
+    }
+  }
+  return g;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class SecondEditor : public Sandbox, public ::testing::WithParamInterface<Area> {};
+
+TEST_P(SecondEditor, OpeningAndClosingTheSameAreaLeavesTheFirstOnesFileAlone) {
+  const Area& a = GetParam();
+  // The second editor paints a shape of its own, opens the same area while the first has it
+  // open, waits, closes it and ends; it reports its screen and bells.
+  OtherEditor other([&a](ScriptedHost& h, OtherEditor& me) {
+    h.click(cx(8), cy(8));
+    auto before = std::make_shared<Pixels>();
+    h.check([before](Machine& mm) { *before = pixels(mm); });
+    a.reach(h);
+    a.open(h);
+    h.check([&me](Machine& mm) {
+      me.say("open, bells " + std::to_string(mm.bells));
+      me.hear();
+    });
+    a.close(h);
+    h.check([&me, before](Machine& mm) {
+      me.say(compare(mm, *before, "second-editor") + ", bells " + std::to_string(mm.bells) +
+             ", files open " + std::to_string(mm.files.open_count()));
+    });
+    h.key(kAltX);
+  });
+
+  Grid g = empty_grid();
+  host.click(cx(2), cy(5)).click(cx(14), cy(0));
+  g[5][2] = g[0][14] = 0;
+  auto before = std::make_shared<Pixels>();
+  host.check([before](Machine& mm) { *before = pixels(mm); });
+  a.reach(host);
+  a.open(host);
+  host.check([&](Machine&) {
+    const std::string mine = read_file(a.file);
+    ASSERT_GT(mine.size(), 6u);
+    const std::string bells = ", bells " + std::to_string(a.bells_on_open);
+    other.say("start");
+    EXPECT_EQ(other.hear(), "open" + bells);
+    EXPECT_EQ(read_file(a.file), mine) << "the second editor left the first one's file alone";
+    other.say("go");
+    EXPECT_EQ(other.hear(), "same" + bells + ", files open 0") << "it kept its areas in memory";
+    EXPECT_EQ(other.hear(), "end 1");
+    EXPECT_EQ(read_file(a.file), mine);
+  });
+  a.close(host);
+  host.check([&a, before](Machine& mm) {
+    EXPECT_EQ(compare(mm, *before, "first-editor"), "same");
+    EXPECT_EQ(mm.bells, a.bells_on_open);
+    EXPECT_EQ(fs::exists(a.file), is_main(a));
+  });
+  save_as(host, "shape");
+  host.key(kAltX);
+
+  testing::internal::CaptureStderr();
+  const RunOutcome out = run_scripted(kervo_main);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(host.steps_left(), 0u);
+  EXPECT_EQ(read_file("shape.msh"), exported(g));
+  EXPECT_EQ(files(), std::vector<std::string>{"shape.msh"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SecondEditor, ::testing::ValuesIn(every_area()), area_name);
+
+// ---------------------------------------------------------------------------------------------
+
+class KilledEditor : public Sandbox, public ::testing::WithParamInterface<Area> {};
+
+TEST_P(KilledEditor, ItsLeftoverFilesAreReplacedWithoutABell) {
+  const Area& a = GetParam();
+  {
+    OtherEditor killed([&a](ScriptedHost& h, OtherEditor& me) {
+      h.click(cx(8), cy(8));
+      a.reach(h);
+      a.open(h);
+      h.check([&me](Machine&) {
+        me.say("open");
+        me.hear();
+      });
+    });
+    killed.say("start");
+    ASSERT_EQ(killed.hear(), "open");
+    killed.kill();
+  }
+  ASSERT_TRUE(fs::exists("temp1.$$$"));
+  ASSERT_TRUE(fs::exists(a.file));
+  ASSERT_FALSE(held(a.file)) << "a killed editor holds nothing";
+
+  Grid g = empty_grid();
+  host.click(cx(3), cy(3));
+  g[3][3] = 0;
+  auto before = std::make_shared<Pixels>();
+  host.check([before](Machine& mm) { *before = pixels(mm); });
+  a.reach(host);
+  a.open(host);
+  host.check([&a](Machine& mm) {
+    EXPECT_EQ(mm.files.open_count(), is_main(a) ? 1u : 2u) << "the area is in a file of its own";
+    EXPECT_TRUE(held(a.file));
+  });
+  a.close(host);
+  host.check([&a, before](Machine& mm) {
+    EXPECT_EQ(compare(mm, *before, "after-killed-editor"), "same");
+    EXPECT_EQ(mm.bells, a.bells_on_open);
+  });
+  save_as(host, "shape");
+  host.key(kAltX);
+
+  testing::internal::CaptureStderr();
+  const RunOutcome out = run_scripted(kervo_main);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(host.steps_left(), 0u);
+  EXPECT_EQ(read_file("shape.msh"), exported(g));
+  EXPECT_EQ(files(), std::vector<std::string>{"shape.msh"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KilledEditor, ::testing::ValuesIn(every_area()), area_name);
+
+// ---------------------------------------------------------------------------------------------
+
+// What happens to the save file while its area is open. Through the name (removed, replaced) the
+// handle this editor holds is not reached; in the file itself (cut short, emptied) or in its
+// reading (failed reads and seeks) the area is lost.
+enum class Change {
+  Removed,
+  Replaced,
+  ReplacedByALink,
+  MadeUnreadable,
+  CutShort,
+  Emptied,
+  ReadFails,
+  SeekFails
+};
+const char* const kChangeNames[] = {"Removed",  "Replaced", "ReplacedByALink", "MadeUnreadable",
+                                    "CutShort", "Emptied",  "ReadFails",       "SeekFails"};
+
+bool lost(Change c) {
+  return c >= Change::CutShort;
+}
+bool replaced(Change c) {
+  return c == Change::Replaced || c == Change::ReplacedByALink;
+}
+
+void apply(Change c, const char* file, Machine& m) {
+  switch (c) {
+    case Change::Removed:
+      fs::remove(file);
+      break;
+    case Change::Replaced:
+      fs::remove(file);
+      std::ofstream(file) << "someone else's";
+      break;
+    case Change::ReplacedByALink:
+      fs::remove(file);
+      fs::create_symlink("elsewhere/target", file);
+      break;
+    case Change::MadeUnreadable:
+      fs::permissions(file, fs::perms::none);
+      break;
+    case Change::CutShort:
+      fs::resize_file(file, fs::file_size(file) / 2);
+      break;
+    case Change::Emptied:
+      std::ofstream(file, std::ios::trunc).flush();
+      break;
+    case Change::ReadFails:
+      m.files.faults.fail_read = true;
+      break;
+    case Change::SeekFails:
+      m.files.faults.fail_seek = true;
+      break;
+  }
+}
+
+class ChangedUnderAnOpenArea : public Sandbox,
+                               public ::testing::WithParamInterface<std::tuple<Area, Change>> {};
+
+TEST_P(ChangedUnderAnOpenArea, TheAreaComesBackUnlessItsOwnFileWasSpoiled) {
+  const auto& [a, change] = GetParam();
+  fs::create_directory("elsewhere");
+  std::ofstream("elsewhere/target") << "keep";
+  host.click(cx(2), cy(5)).click(cx(14), cy(0)).click(cx(7), cy(9));
+  auto before = std::make_shared<Pixels>(), open = std::make_shared<Pixels>();
+  host.check([before](Machine& mm) { *before = pixels(mm); });
+  a.reach(host);
+  a.open(host);
+  host.check([&a, change, open](Machine& mm) {
+    *open = pixels(mm);
+    apply(change, a.file, mm);
+  });
+  a.close(host);
+  auto expected = std::make_shared<Pixels>();
+  host.check([&a, change, before, open, expected](Machine& mm) {
+    mm.files.faults.fail_read = mm.files.faults.fail_seek = false;
+    *expected = *before;
+    if (lost(change) && !is_main(a)) {
+      *expected = *open;
+      for (int y = a.title_top; y <= a.title_bottom; ++y) {
+        for (int x = a.title_left; x <= a.title_right; ++x) {
+          const size_t i = static_cast<size_t>(y * kScreenWidth + x);
+          (*expected)[i] = (*before)[i];
+        }
+      }
+    }
+    EXPECT_EQ(compare(mm, *expected, "changed-under-area"), "same");
+    EXPECT_EQ(mm.bells, a.bells_on_open + (lost(change) && !is_main(a) ? 1 : 0));
+    EXPECT_EQ(mm.heap.in_use(), 0u);
+    if (is_main(a)) return;
+    EXPECT_EQ(mm.files.open_count(), 1u) << "the main window's file alone";
+    EXPECT_EQ(fs::exists(fs::symlink_status(a.file)), replaced(change))
+        << "only this editor's own file goes";
+  });
+  save_as(host, "shape");
+  host.key(kAltX);
+
+  testing::internal::CaptureStderr();
+  const RunOutcome out = run_scripted(kervo_main);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(host.steps_left(), 0u);
+  EXPECT_EQ(read_file("shape.msh"), exported(grid_of(*expected)));
+  EXPECT_EQ(read_file("elsewhere/target"), "keep");
+  // What stands in the place of this editor's file is someone else's; it stays unless the
+  // editor's later save claimed the name again for a file of its own.
+  std::vector<std::string> left{"elsewhere", "shape.msh"};
+  const std::string name = a.file;
+  if (replaced(change) && name != "mfile.$$$" && name != "tempsav.$$$") left.push_back(name);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(files(), left);
+  if (change == Change::Replaced && left.size() == 3) {
+    EXPECT_EQ(read_file(name), "someone else's");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ChangedUnderAnOpenArea,
+    ::testing::Combine(::testing::ValuesIn(every_area()),
+                       ::testing::Values(Change::Removed, Change::Replaced, Change::ReplacedByALink,
+                                         Change::MadeUnreadable, Change::CutShort, Change::Emptied,
+                                         Change::ReadFails, Change::SeekFails)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             kChangeNames[static_cast<int>(std::get<1>(info.param))];
+    });
+
+}  // namespace
+}  // namespace kervo::test
