@@ -60,7 +60,11 @@ std::optional<Args> parse_args(const std::vector<std::string>& args,
       *error = "unknown option '" + spelling + "'";
       return std::nullopt;
     }
-    if (!joined) {
+    if (o->flag && joined) {
+      *error = "option '" + o->name + "' takes no value";
+      return std::nullopt;
+    }
+    if (!joined && !o->flag) {
       if (i + 1 == args.size()) {
         *error = "option '" + spelling + "' needs a value";
         return std::nullopt;
@@ -86,6 +90,12 @@ std::optional<HotSpot> parse_hotspot(const std::string& text) {
 
 std::optional<int> parse_scale(const std::string& text) {
   return parse_int(text, 2, 32);
+}
+
+std::optional<int> parse_percent(const std::string& text) {
+  std::string_view t = text;
+  if (!t.empty() && t.back() == '%') t.remove_suffix(1);
+  return parse_int(t, 1, 100);
 }
 
 std::optional<uint32_t> parse_colour(const std::string& text) {

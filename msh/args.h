@@ -10,10 +10,12 @@
 
 namespace kervo::msh {
 
-// An option that takes a value, by its long name and an optional other spelling.
+// An option that takes a value, by its long name and an optional other spelling; a flag takes
+// none and is held with an empty value.
 struct Option {
   std::string name;
   std::string alias;
+  bool flag = false;
 };
 
 struct Args {
@@ -24,8 +26,8 @@ struct Args {
   bool has(const std::string& name) const { return values.count(name) != 0; }
 };
 
-// A command's arguments: "--name value", "--name=value", "-o value", "-oVALUE", "--help" or
-// "-h", operands, and "--" before operands that begin with '-'. On a mistake, nothing, with
+// A command's arguments: "--name value", "--name=value", "-o value", "-oVALUE", flags, "--help"
+// or "-h", operands, and "--" before operands that begin with '-'. On a mistake, nothing, with
 // the reason in *error.
 std::optional<Args> parse_args(const std::vector<std::string>& args,
                                const std::vector<Option>& options, std::string* error);
@@ -34,5 +36,6 @@ std::optional<Args> parse_args(const std::vector<std::string>& args,
 std::optional<HotSpot> parse_hotspot(const std::string& text);  // "X,Y", each 0..15
 std::optional<int> parse_scale(const std::string& text);        // 2..32
 std::optional<uint32_t> parse_colour(const std::string& text);  // "RRGGBB" or "#RRGGBB"
+std::optional<int> parse_percent(const std::string& text);      // 1..100, "%" after it or not
 
 }  // namespace kervo::msh

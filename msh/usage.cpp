@@ -13,7 +13,8 @@ const char* const kToolUsage =
     "  preview FILE.msh -o OUT.png           the pointer over the palette and the editor\n"
     "  try FILE.msh                          use the pointer in a window, as DOS draws it\n"
     "  export FILE.msh --format F -o OUT     write it as XBM, Xcursor, PNG or DOS source\n"
-    "  import IN.png -o FILE.msh             make a pointer file from a 16 x 16 PNG\n"
+    "  import IN -o FILE.msh                 make a pointer file from a PNG, an X bitmap,\n"
+    "                                        an X cursor or a Windows cursor\n"
     "  com FILE.msh -o SHOW.COM              a DOS program that shows the pointer\n"
     "\n"
     "Run 'kervo-msh COMMAND --help' for a command's options.\n"
@@ -80,13 +81,33 @@ const char* const kExportUsage =
     "A note on standard error tells when inverted pixels had to be changed.\n";
 
 const char* const kImportUsage =
-    "Usage: kervo-msh import IN.png -o FILE.msh [--invert-colour RRGGBB]\n"
-    "Makes the pointer file the editor would save from a 16 x 16 PNG whose pixels are\n"
-    "black (000000), white (FFFFFF), fully transparent (alpha 0), or the invert colour\n"
-    "for inverted pixels. Any other pixel is refused, naming the first one.\n"
+    "Usage: kervo-msh import IN -o FILE.msh [--mask MASK.xbm] [--resize] [--threshold P]\n"
+    "                        [--invert-colour RRGGBB]\n"
+    "Makes the pointer file the editor would save from a 16 x 16 pointer in another\n"
+    "format, which is told by the file's contents:\n"
+    "\n"
+    "  PNG             black (000000), white (FFFFFF), fully transparent (alpha 0), or\n"
+    "                  the invert colour for inverted pixels; any other pixel is\n"
+    "                  refused, naming the first one.\n"
+    "  XBM             an X bitmap, as X11's own cursors come (left_ptr, and its mask\n"
+    "                  left_ptrmsk). With --mask, X's cursor rule: inside the mask a\n"
+    "                  set bit is black and a clear one white, outside it transparent.\n"
+    "                  Without a mask a set bit is black and the rest transparent.\n"
+    "  Xcursor         a cursor theme's file: its 16 x 16 image, pixels under half\n"
+    "                  opacity transparent and the rest black or white by brightness.\n"
+    "  Windows cursor  a .cur with a 16 x 16 image of 1 bit a pixel: its AND and XOR\n"
+    "                  masks are the driver's screen and cursor masks.\n"
+    "\n"
+    "The saved file holds no hot spot: the one the file gives is reported, for\n"
+    "--hotspot of preview, try and export.\n"
     "\n"
     "  -o, --output FILE.msh   the pointer file to write (298 bytes, CR LF line ends)\n"
-    "  --invert-colour RRGGBB  the colour that stands for inverted pixels (FF00FF)\n";
+    "  --mask MASK.xbm         XBM: the mask\n"
+    "  --resize                Xcursor: with no 16 x 16 image, reduce the nearest\n"
+    "                          larger one\n"
+    "  --threshold P           Xcursor: the brightness, in percent, from which a pixel\n"
+    "                          is white (50)\n"
+    "  --invert-colour RRGGBB  PNG: the colour that stands for inverted pixels (FF00FF)\n";
 
 const char* const kComUsage =
     "Usage: kervo-msh com FILE.msh [--hotspot X,Y] -o SHOW.COM\n"

@@ -134,7 +134,7 @@ TEST_F(MshImport, RefusesOtherPicturesNamingTheFirstBadPixel) {
        {"--invert-colour", "00FF00"},
        "magenta.png: pixel (15, 15) is FF00FF: only black 000000, white FFFFFF, fully "
        "transparent and the invert colour 00FF00 make a pointer"},
-      {"text.png", {}, "text.png: not a PNG file"},
+      {"text.png", {}, "text.png: not a PNG, XBM, Xcursor or Windows cursor file"},
       {"none.png", {}, "none.png: cannot read: No such file or directory"},
   };
   write_file("out.msh", "older");

@@ -19,7 +19,7 @@ TEST(MshUsage, HelpGoesToStandardOutputWithStatusZero) {
       {{"export", "--help"},
        "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]"},
       {{"import", "x.png", "--help"},
-       "Usage: kervo-msh import IN.png -o FILE.msh [--invert-colour RRGGBB]"},
+       "Usage: kervo-msh import IN -o FILE.msh [--mask MASK.xbm] [--resize] [--threshold P]"},
       {{"com", "--help"}, "Usage: kervo-msh com FILE.msh [--hotspot X,Y] -o SHOW.COM"},
   };
   for (const auto& c : cases) {
