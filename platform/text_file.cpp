@@ -7,8 +7,9 @@
 #include "platform/safe_file.h"
 
 // Written through a temporary file that is renamed over the target only when every byte is on
-// disk, so a failed save never leaves a truncated file or destroys an older one. The test's
-// faults apply: a refused create, a disk that fills after so many bytes, a failing close.
+// disk, or in place where the file cannot be replaced (see replace_file), so a failed save never
+// leaves a truncated file or destroys an older one. The test's faults apply: a refused create, a
+// disk that fills after so many bytes, a failing close.
 std::string dos_line_ends(const std::string& text) {
   std::string dos_text;
   dos_text.reserve(text.size() + 16);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,14 +17,15 @@
 // Another editor in the same folder, in a process of its own: forked before the test's own editor
 // runs, it waits until the test says "start", then runs the whole editor on a scripted host of
 // its own, and at the end says "end" and the editor's status. Its script and the test talk in
-// lines over two pipes, so that the test decides when each of them goes on.
+// lines over two pipes, so that the test decides when each of them goes on. Run by root, it can
+// run as another user.
 namespace kervo::test {
 
 class OtherEditor {
  public:
   using Script = std::function<void(ScriptedHost&, OtherEditor&)>;
 
-  explicit OtherEditor(const Script& script) {
+  explicit OtherEditor(const Script& script, uid_t user = ::geteuid(), gid_t group = ::getegid()) {
     int to_child[2], to_parent[2];
     if (::pipe(to_child) != 0 || ::pipe(to_parent) != 0) return;
     std::fflush(stdout);
@@ -34,7 +36,9 @@ class OtherEditor {
       ::close(to_parent[0]);
       in_ = to_child[0];
       out_ = to_parent[1];
-      if (hear() == "start") {
+      const bool as_user = user == ::geteuid() || (::setgroups(0, nullptr) == 0 &&
+                                                   ::setgid(group) == 0 && ::setuid(user) == 0);
+      if (as_user && hear() == "start") {
         ScriptedHost host;
         Machine pc(host);
         script(host, *this);
