@@ -241,7 +241,9 @@ class ChangedUnderAnOpenArea : public Sandbox,
                                public ::testing::WithParamInterface<std::tuple<Area, Change>> {};
 
 TEST_P(ChangedUnderAnOpenArea, TheAreaComesBackUnlessItsOwnFileWasSpoiled) {
-  const auto& [a, change] = GetParam();
+  // Named, not bound, so that the checks below can capture them.
+  const Area& a = std::get<0>(GetParam());
+  const Change change = std::get<1>(GetParam());
   fs::create_directory("elsewhere");
   std::ofstream("elsewhere/target") << "keep";
   host.click(cx(2), cy(5)).click(cx(14), cy(0)).click(cx(7), cy(9));

@@ -32,7 +32,9 @@ class PartlyOffTheScreen : public Pc,
                            public ::testing::WithParamInterface<std::tuple<OffScreenCase, bool>> {};
 
 TEST_P(PartlyOffTheScreen, ClosingGivesBackWhatIsOnTheScreen) {
-  const auto& [c, in_memory] = GetParam();
+  // Named, not bound, so that the program below can capture them.
+  const OffScreenCase& c = std::get<0>(GetParam());
+  const bool in_memory = std::get<1>(GetParam());
   hidemouse();
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) m.screen.set(x, y, (x * 7 + y * 3 + x / 5) & 15);
