@@ -20,7 +20,7 @@ enum class Modifier { None, Shift, Ctrl, Alt };
 // main block's; the keyboard tells them apart by a prefix, PcKey by its flag.
 namespace scan {
 constexpr uint8_t kEsc = 0x01, kBackspace = 0x0E, kTab = 0x0F, kEnter = 0x1C, kSpace = 0x39;
-constexpr uint8_t kA = 0x1E, kE = 0x12, kF = 0x21, kX = 0x2D, kSlash = 0x35;
+constexpr uint8_t kA = 0x1E, kE = 0x12, kF = 0x21, kX = 0x2D;
 constexpr uint8_t kF1 = 0x3B, kF2 = 0x3C, kF10 = 0x44, kF11 = 0x57, kF12 = 0x58;
 constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D;
 constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;

@@ -165,10 +165,23 @@ constexpr ModifierKey kShift{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, KMOD_LSHI
 constexpr ModifierKey kCtrl{SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, KMOD_LCTRL, KMOD_RCTRL};
 constexpr ModifierKey kAlt{SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, KMOD_LALT, KMOD_RALT};
 
+using Modifiers = std::vector<const ModifierKey*>;
+
+// Keys typed on the desktop into the window's keyboard, with the lock keys' state in locks.
 class DesktopTyping {
  public:
-  DesktopTyping(Machine& m, const Way& way) : m_(m), way_(way) {}
+  DesktopTyping(Machine& m, const Way& way, uint16_t locks = KMOD_NONE)
+      : m_(m), way_(way), mod_(locks) {}
 
+  // The modifiers pressed in turn, the keys tapped while they are held, and all let go again.
+  void type(const Modifiers& held, const std::vector<DesktopKey>& keys) {
+    for (const ModifierKey* k : held) press(*k);
+    for (const DesktopKey& key : keys) tap(key);
+    for (auto k = held.rbegin(); k != held.rend(); ++k) release(**k);
+    keyboard_.settle(m_);
+  }
+
+ private:
   void press(const ModifierKey& k) {
     mod_ |= way_.right_hand ? k.right_mod : k.left_mod;
     down({way_.right_hand ? k.right : k.left, SDLK_UNKNOWN, "", ""});
@@ -182,9 +195,6 @@ class DesktopTyping {
     down(key);
     up(key);
   }
-  void finish() { keyboard_.settle(m_); }
-
- private:
   SDL_Keysym keysym(const DesktopKey& key) const {
     SDL_Keysym k{};
     k.scancode = key.scancode;
@@ -211,7 +221,7 @@ class DesktopTyping {
   Machine& m_;
   const Way& way_;
   SdlKeyboard keyboard_;
-  uint16_t mod_ = KMOD_NONE;
+  uint16_t mod_;
 };
 
 std::string hex(uint16_t ax) {
@@ -237,33 +247,68 @@ std::string function_0() {
   return got;
 }
 
+const Way kWays[] = {{"left modifiers, events one by one", false, true},
+                     {"left modifiers, events together", false, false},
+                     {"right modifiers, events one by one", true, true},
+                     {"right modifiers, events together", true, false}};
+
 TEST(DesktopKeys, EveryRowOfTheReferenceTableReachesFunction0AsTheBiosReportsIt) {
   const std::vector<Row> rows = read_table(KERVO_SOURCE_DIR "/tests/data/bios-keys.tsv");
   ASSERT_EQ(rows.size(), 361u) << "the whole table was read";
   const std::map<std::string, DesktopKey> layout = us_layout();
-  const Way ways[] = {{"left modifiers, events one by one", false, true},
-                      {"left modifiers, events together", false, false},
-                      {"right modifiers, events one by one", true, true},
-                      {"right modifiers, events together", true, false}};
-  for (const Way& way : ways) {
+  for (const Way& way : kWays) {
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name + ", " + way.name);
-      QuietHost host;
-      Machine m(host);
-      DesktopTyping desk(m, way);
-      std::vector<const ModifierKey*> held;
+      Modifiers held;
       if (row.ctrl) held.push_back(&kCtrl);
       if (row.alt) held.push_back(&kAlt);
       if (row.shift) held.push_back(&kShift);
-      for (const ModifierKey* k : held) desk.press(*k);
+      std::vector<DesktopKey> keys;
       for (const std::string& name : row.keys) {
         const auto key = layout.find(name);
         ASSERT_NE(key, layout.end()) << "no desktop key " << name;
-        desk.tap(key->second);
+        keys.push_back(key->second);
       }
-      for (auto k = held.rbegin(); k != held.rend(); ++k) desk.release(**k);
-      desk.finish();
+      QuietHost host;
+      Machine m(host);
+      DesktopTyping(m, way).type(held, keys);
       EXPECT_EQ(function_0(), row.ax ? hex(*row.ax) : "none");
+    }
+  }
+}
+
+// With NumLock on the desktop makes digits of the keypad's keys and Shift makes them move the
+// cursor, as the BIOS has it; Alt+number entry and the grey keys stay as they were.
+TEST(DesktopKeys, WithNumLockOn) {
+  const DesktopKey kp5{SDL_SCANCODE_KP_5, SDLK_KP_5, "5", ""};
+  const DesktopKey kp6{SDL_SCANCODE_KP_6, SDLK_KP_6, "6", ""};
+  const DesktopKey kp8{SDL_SCANCODE_KP_8, SDLK_KP_8, "8", ""};
+  const DesktopKey kp_period{SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, ".", ""};
+  const DesktopKey up{SDL_SCANCODE_UP, SDLK_UP, "", ""};
+  struct Case {
+    const char* what;
+    Modifiers held;
+    std::vector<DesktopKey> keys;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"keypad 8", {}, {kp8}, "4838"},
+      {"Shift+keypad 8", {&kShift}, {kp8}, "4800"},
+      {"keypad .", {}, {kp_period}, "532e"},
+      {"Shift+keypad .", {&kShift}, {kp_period}, "5300"},
+      {"keypad 5", {}, {kp5}, "4c35"},
+      {"Shift+keypad 5", {&kShift}, {kp5}, "none"},
+      {"Alt+keypad 6 5", {&kAlt}, {kp6, kp5}, "0041"},
+      {"Up", {}, {up}, "4800"},
+      {"Shift+Up", {&kShift}, {up}, "4800"},
+  };
+  for (const Way& way : kWays) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + way.name);
+      QuietHost host;
+      Machine m(host);
+      DesktopTyping(m, way, KMOD_NUM).type(c.held, c.keys);
+      EXPECT_EQ(function_0(), c.want);
     }
   }
 }
