@@ -13,7 +13,7 @@ if [ "${1:-}" = --build ]; then
   shift 2
 fi
 seconds="${1:-20}"
-targets=(putimag putimage msh_reader)
+targets=(putimag putimage msh_reader cursor_import)
 
 "$here/scripts/setup.sh"
 if [ -z "$build" ]; then

@@ -132,8 +132,12 @@ int import_command(const std::vector<std::string>& args, Console& io) {
   // The saved file has no hot spot: say where the source had it.
   if (got.hot) {
     const std::string h = std::to_string(got.hot->x) + "," + std::to_string(got.hot->y);
-    io.out << *in << ": hot spot " << h << " (give --hotspot " << h
-           << " to preview, try and export)\n";
+    if (got.hot->x < 16 && got.hot->y < 16) {
+      io.out << *in << ": hot spot " << h << " (give --hotspot " << h
+             << " to preview, try and export)\n";
+    } else {
+      io.out << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
+    }
   }
   return kOk;
 }

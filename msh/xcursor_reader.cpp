@@ -87,7 +87,9 @@ Imported read_xcursor(std::string_view b, const XcursorChoice& choice) {
     Image i;
     i.width = word_at(b, at + 16);
     i.height = word_at(b, at + 20);
-    i.hot = {static_cast<int>(word_at(b, at + 24)), static_cast<int>(word_at(b, at + 28))};
+    // Hot spots far outside any image are held where an int holds them.
+    i.hot = {static_cast<int>(std::min(word_at(b, at + 24), kLargestSide)),
+             static_cast<int>(std::min(word_at(b, at + 28), kLargestSide))};
     i.pixels = at + word_at(b, at);
     if (i.width == 0 || i.height == 0 || i.width > kLargestSide || i.height > kLargestSide ||
         i.pixels < at + kImageHeaderBytes || i.pixels + size_t{i.width} * i.height * 4 > b.size()) {

@@ -177,6 +177,19 @@ TEST_F(MshImportFormats, X11BitmapsWithTheirMasksFollowXsCursorRule) {
   }
 }
 
+TEST_F(MshImportFormats, AHotSpotOutsideThePointerIsSaidSo) {
+  std::string bits;
+  for (int i = 0; i < 32; ++i) bits += "0x01, ";
+  write_file("far.xbm",
+             "#define far_width 16\n#define far_height 16\n#define far_x_hot 20\n"
+             "#define far_y_hot 3\nstatic unsigned char far_bits[] = {" +
+                 bits + "};\n");
+  const Ran r = run_msh({"import", "far.xbm", "-o", "far.msh"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "far.xbm: hot spot 20,3, outside the 16 x 16 pointer\n");
+  EXPECT_EQ(saved_picture("far.msh"), Picture(16, "B.......B......."));
+}
+
 TEST_F(MshImportFormats, TheEditorsOwnXbmExportComesBack) {
   // Inverted pixels cannot be said in XBM: they come back black.
   ASSERT_EQ(
