@@ -5,14 +5,12 @@
 #include <string>
 
 #include "platform/host/scripted_host.h"
+#include "tests/keys.h"
 #include "tests/support.h"
 
 // Scripting the whole editor: the keys it acts on, where its cells, titles, menu rows and
 // buttons are, and the steps that reach them.
 namespace kervo::test {
-
-inline constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kAltX{0, 0x2D}, kEnter{13, 0x1C},
-    kEsc{27, 0x01}, kDown{0, 0x50}, kTab{9, 0x0F};
 
 // The centre of cell (r, c).
 inline int cx(int c) {

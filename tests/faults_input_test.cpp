@@ -12,6 +12,7 @@
 #include "editor/editor.h"
 #include "platform/bios_keys.h"
 #include "tests/editor_script.h"
+#include "tests/keys.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -19,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr KeyStroke kUp{0, 0x48}, kBackspace{8, 0x0E}, kF1{0, 0x3B}, kCtrlA{1, 0x1E};
 
 KeyStroke typed(char c) {
   return *bios_key_for_char(static_cast<unsigned char>(c));

@@ -10,12 +10,12 @@
 #include "gui/gui.h"
 #include "input/input.h"
 #include "platform/graphics.h"
+#include "tests/keys.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
-constexpr KeyStroke kEsc{27, 0x01};
 
 struct OffScreenCase {
   const char* name;

@@ -5,12 +5,12 @@
 #include "gui/gui.h"
 #include "input/input.h"
 #include "platform/graphics.h"
+#include "tests/keys.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
 
-constexpr KeyStroke kEnter{13, 0x1C}, kEsc{27, 0x01}, kUp{0, 0x48}, kDown{0, 0x50};
 
 // The File menu at (8, 39): rows 15 pixels apart from y 43, the panel 101 x 68.
 class Menu : public Pc {
@@ -134,7 +134,7 @@ TEST_F(Menu, ClicksAreTakenWhereTheyAreReleased) {
 }
 
 TEST_F(Menu, TheRightButtonAndCtrlAChangeNothingOrChooseTheHighlight) {
-  host.click(50, kTop0 + 15, 2).key(kDown).key(1, 0x1E);  // Ctrl+A: a "click" at (-1, -1)
+  host.click(50, kTop0 + 15, 2).key(kDown).key(kCtrlA);  // Ctrl+A: a "click" at (-1, -1)
   EXPECT_EQ(show(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "editor/msh_reader.h"
 #include "platform/host/png.h"
+#include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -28,7 +29,7 @@ class MshImport : public kervo::test::Sandbox {
         }
       }
     }
-    host.click(20, 33).click(40, 63).type(name).key(13, 0x1C).click(280, 310);
+    host.click(20, 33).click(40, 63).type(name).key(kervo::test::kEnter).click(280, 310);
     run_scripted(kervo_main);
     ASSERT_EQ(read_file(name + ".msh").size(), 298u);
   }

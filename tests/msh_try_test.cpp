@@ -6,13 +6,13 @@
 #include "platform/host/png.h"
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
+#include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
 namespace kervo::msh::test {
 namespace {
 
-constexpr KeyStroke kEsc{27, 0x01};
 
 // "try" on a scripted window: the script stands for the user's mouse and keys.
 class MshTry : public kervo::test::Sandbox {
@@ -40,7 +40,7 @@ TEST_F(MshTry, ThePointerIsDrawnByTheDriversRuleWhereTheMouseIs) {
     window.move(kBandWidth * c + 12 + hot.x, 100 + hot.y);
     window.check([shots](Machine& pc) { shots->push_back(screenshot(pc)); });
   }
-  window.key(kEsc);
+  window.key(kervo::test::kEsc);
   const Ran r = run_try({"try", "mixed.msh", "--hotspot", "5,7"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(outcome.exited);
@@ -61,7 +61,7 @@ TEST_F(MshTry, ThePointerIsDrawnByTheDriversRuleWhereTheMouseIs) {
 TEST_F(MshTry, TheTestScreenHasTheBandsTextAndAPanel) {
   auto shot = std::make_shared<Image>();
   window.check([shot](Machine& pc) { *shot = screenshot(pc, false); });
-  window.key(kEsc);
+  window.key(kervo::test::kEsc);
   EXPECT_EQ(run_try({"try", "mixed.msh"}).status, 0);
   auto pixel = [&](int x, int y) { return shot->argb[static_cast<size_t>(y * 640 + x)]; };
   for (int c = 0; c < 16; ++c) {
@@ -87,14 +87,14 @@ TEST_F(MshTry, StartsWithThePointerShownInTheMiddle) {
     EXPECT_EQ(pc.mouse.shape().cursor_mask[15], 0xf0f0);
     EXPECT_EQ(pc.drawn_with_pointer_visible, 0);
   });
-  window.key(kEsc);
+  window.key(kervo::test::kEsc);
   EXPECT_EQ(run_try({"try", "mixed.msh"}).status, 0);
 }
 
 TEST_F(MshTry, EscEndsItAndOtherKeysDoNot) {
   window.key('a', 0x1E).key(13, 0x1C).key(0, 0x3B);
   window.check([](Machine& pc) { EXPECT_TRUE(pc.screen_open); });
-  window.key(kEsc);
+  window.key(kervo::test::kEsc);
   const Ran r = run_try({"try", arrow_path()});
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(outcome.exited);

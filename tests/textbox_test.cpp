@@ -8,6 +8,7 @@
 #include "platform/bios_keys.h"
 #include "platform/graphics.h"
 #include "platform/host/png.h"
+#include "tests/keys.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -15,9 +16,6 @@ namespace {
 
 using TextBox = Pc;
 
-constexpr KeyStroke kEnter{13, scan::kEnter}, kTab{9, scan::kTab}, kBackspace{8, scan::kBackspace};
-constexpr KeyStroke kEsc{27, scan::kEsc}, kUp{0, scan::kUp}, kF1{0, scan::kF1};
-constexpr KeyStroke kAltX{0, scan::kX}, kCtrlA{1, scan::kA};
 
 // One column of pixel values, top to bottom.
 std::string column(const Machine& m, int x, int top, int bottom) {

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host/png.h"
 #include "tests/docs/docs.h"
+#include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -51,11 +52,11 @@ TEST_F(Docs, Editor) {
   host.check([](Machine& mm) { write(mm, "editor.png"); });
   host.click(20, 33).move(60, 64);
   host.check([](Machine& mm) { write(mm, "editor-file-menu.png"); });
-  host.key(27, 0x01).click(60, 33).move(90, 79);
+  host.key(kEsc).click(60, 33).move(90, 79);
   host.check([](Machine& mm) { write(mm, "editor-effects-menu.png"); });
-  host.key(27, 0x01).click(20, 33).click(40, 63).type("arrow");
+  host.key(kEsc).click(20, 33).click(40, 63).type("arrow");
   host.check([](Machine& mm) { write(mm, "editor-save-dialog.png"); });
-  host.key(13, 0x1C).click(280, 310);
+  host.key(kEnter).click(280, 310);
   run_scripted(kervo_main);
   std::filesystem::copy_file("arrow.msh", docs_root() / "docs" / "arrow.msh",
                              std::filesystem::copy_options::overwrite_existing);
@@ -76,7 +77,7 @@ TEST_F(Docs, MenuWithADisabledItemAndASeparator) {
   mn.item("-");
   mn.item("Close");
   mn.enabled(1, 0);
-  host.key(0, 0x50).move(200, 200);
+  host.key(kDown).move(200, 200);
   host.check([](Machine& mm) { write(mm, "menu-disabled-separator.png", {0, 0, 120, 90}, 3); });
   run([&] { mn.show(10, 10, "m.$$$"); });
 }

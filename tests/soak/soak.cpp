@@ -23,6 +23,7 @@
 #include "platform/host/scripted_host.h"
 #include "platform/machine.h"
 #include "tests/grid_model.h"
+#include "tests/keys.h"
 
 namespace {
 
@@ -30,10 +31,8 @@ namespace fs = std::filesystem;
 using kervo::KeyStroke;
 using kervo::Machine;
 using kervo::ScriptedHost;
+using namespace kervo::test;
 
-constexpr KeyStroke kAltF{0, 0x21}, kAltE{0, 0x12}, kAltX{0, 0x2D}, kEnter{13, 0x1C},
-    kEsc{27, 0x01}, kUp{0, 0x48}, kDown{0, 0x50}, kTab{9, 0x0F}, kBackspace{8, 0x0E}, kF1{0, 0x3B},
-    kF2{0, 0x3C};
 constexpr int kGridX = 200, kGridY = 150, kCell = 15;
 
 // The cell values: 0 black, 15 white, 14 transparent, 5 reversed; the Effects items in order.
@@ -184,7 +183,7 @@ class Soak {
   }
 
   void keys_that_do_nothing() {
-    static constexpr KeyStroke keys[] = {kF1,   kF2,  kEnter,     kEsc,        kUp,
+    static const KeyStroke keys[] = {kF1,   kF2,  kEnter,     kEsc,        kUp,
                                          kDown, kTab, kBackspace, {'q', 0x10}, {' ', 0x39}};
     for (int n = 1 + pick(5); n > 0; --n) host_.key(keys[pick(10)]);
   }
