@@ -266,9 +266,8 @@ TEST_F(Editor, AFailedSaveSaysSoAndGivesTheGridBack) {
     });
     host.key(kEnter);
   });
-  testing::internal::CaptureStderr();
-  expect_idle_in_main_loop(start());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("full.msh"), std::string::npos);
+  const std::string err = stderr_of([&] { expect_idle_in_main_loop(start()); });
+  EXPECT_NE(err.find("full.msh"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::is_directory("full.msh"));
   EXPECT_EQ(files(), (std::vector<std::string>{"full.msh", "temp1.$$$"}));
 }

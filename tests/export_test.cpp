@@ -145,9 +145,7 @@ TEST_F(Export, AFailedSaveLeavesNothingAndKeepsTheOlderFile) {
   const long size = 298;
   for (long n = 0; n < size; ++n) {
     m.files.faults.write_budget = n;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(exportcursor("old.msh"));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = stderr_of([] { EXPECT_FALSE(exportcursor("old.msh")); });
     EXPECT_NE(err.find("old.msh"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
   }
@@ -177,9 +175,8 @@ TEST_F(Export, UnwritablePlacesFailWithAReason) {
   std::filesystem::create_directory("taken.msh");
   for (const char* name : {"missing/dir/x.msh", "taken.msh", ""}) {
     SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(exportcursor(name));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+    const std::string err = stderr_of([name] { EXPECT_FALSE(exportcursor(name)); });
+    EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
   }
   m.files.faults.fail_create = true;
   EXPECT_FALSE(exportcursor("ro.msh"));

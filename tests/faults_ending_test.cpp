@@ -41,9 +41,8 @@ TEST_P(WindowClosed, TheWindowClosedLeavesNothingBehind) {
   mo.reach(host, dir);
   host.close_window();
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_TRUE(out.exited);
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(host.steps_left(), 0u) << "the end came where the script said";

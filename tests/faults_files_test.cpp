@@ -112,9 +112,8 @@ TEST_P(UnwritableDirectory, MenusAndDialogsKeepTheGridInMemoryAndTheSaveSaysItFa
   host.check([](Machine& mm) { EXPECT_EQ(mm.screen.get(cx(1), cy(1)), 0) << "the painted cell"; });
   file_item(host, 3);
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  const std::string err = testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  const std::string err = stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_TRUE(out.exited);
   EXPECT_EQ(out.status, 255);
   EXPECT_FALSE(m.screen_open);
@@ -165,9 +164,8 @@ TEST_F(FaultsFiles, TheDirectoryRemovedUnderAnOpenDialog) {
   });
   host.key(kAltX);
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(host.steps_left(), 0u);
   EXPECT_EQ(says_cannot_write(*message, "y.msh"), "says it");
@@ -197,9 +195,8 @@ TEST_F(FaultsFiles, AFullDiskAtAnyByteOfTheExportLeavesTheOlderFileAndTheGrid) {
   }
   host.key(kAltX);
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  const std::string err = testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  const std::string err = stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(host.steps_left(), 0u);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), size) << "one line for each failure";
@@ -307,9 +304,8 @@ TEST_P(FullDiskInASaveFile, AtAnyByteOfASaveFileTheScreenIsTheSameOpenAndComesBa
     host.key(kAltX);
   });
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(host.steps_left(), 0u);
   EXPECT_TRUE(files().empty()) << files().front();
@@ -381,9 +377,8 @@ TEST_P(PlantedName, NothingIsFollowedWrittenThroughOrWaitedOn) {
   screen_back(host, "planted-save", [&] { save_as(host, "shape"); });
   file_item(host, 3);
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_EQ(out.status, 255);
   EXPECT_EQ(host.steps_left(), 0u);
   EXPECT_EQ(read_file("shape.msh"), exported(g));

@@ -44,16 +44,6 @@ std::vector<Pixel> where(const Pixels& p, int v, int left, int top, int right, i
   return out;
 }
 
-std::string region_of(const Pixels& p, int left, int top, int right, int bottom) {
-  std::string out;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x)
-      out += "0123456789abcdef"[p[static_cast<size_t>(y * kScreenWidth + x)]];
-    out += '\n';
-  }
-  return out;
-}
-
 std::vector<Pixel> moved(std::vector<Pixel> ps, int dx, int dy) {
   for (Pixel& p : ps) {
     p.x += dx;
@@ -265,7 +255,7 @@ TEST_F(PushButtonPause, ClickedShowsTheButtonHeldInDuringThePause) {
   ASSERT_EQ(host.pauses.size(), 1u);
   EXPECT_EQ(host.pauses[0].ms, 150u);
   EXPECT_EQ(host.pauses[0].hide_counter, -1) << "the pointer is hidden while held in";
-  EXPECT_EQ(region_of(host.pauses[0].screen, 9, 9, 21, 19), kSmallButtonPressed);
+  EXPECT_EQ(region(host.pauses[0].screen, 9, 9, 21, 19), kSmallButtonPressed);
   EXPECT_EQ(region(m, 9, 9, 21, 19), kSmallButton);
 }
 

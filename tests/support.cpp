@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -60,13 +61,27 @@ std::vector<std::string> Sandbox::files() const {
   return names;
 }
 
-std::string region(const Machine& m, int left, int top, int right, int bottom) {
+namespace {
+
+template <class PixelAt>
+std::string hex_grid(const PixelAt& at, int left, int top, int right, int bottom) {
   std::string out;
   for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) out += "0123456789abcdef"[m.screen.get(x, y)];
+    for (int x = left; x <= right; ++x) out += "0123456789abcdef"[at(x, y) & 15];
     out += '\n';
   }
   return out;
+}
+
+}  // namespace
+
+std::string region(const Machine& m, int left, int top, int right, int bottom) {
+  return hex_grid([&m](int x, int y) { return m.screen.get(x, y); }, left, top, right, bottom);
+}
+
+std::string region(const Pixels& p, int left, int top, int right, int bottom) {
+  return hex_grid([&p](int x, int y) { return p[static_cast<size_t>(y * kScreenWidth + x)]; },
+                  left, top, right, bottom);
 }
 
 Pixels pixels(const Machine& m) {
@@ -119,6 +134,36 @@ std::string read_file(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string stderr_of(const std::function<void()>& fn) {
+  std::FILE* capture = std::tmpfile();
+  if (capture == nullptr) {
+    ADD_FAILURE() << "no temporary file to catch standard error in";
+    fn();
+    return {};
+  }
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(capture), STDERR_FILENO);
+  struct Restore {
+    int saved;
+    ~Restore() {
+      std::fflush(stderr);
+      ::dup2(saved, STDERR_FILENO);
+      ::close(saved);
+    }
+  };
+  {
+    const Restore restore{saved};
+    fn();
+  }
+  std::rewind(capture);
+  std::string out;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, capture)) > 0;) out.append(buf, n);
+  std::fclose(capture);
+  return out;
 }
 
 }  // namespace kervo::test

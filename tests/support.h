@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,14 @@ class Pc : public Sandbox {
 // acted on it before the next step.
 void idle(ScriptedHost& host, int polls = 4);
 
-// The pixel values of a region as text, a hex digit per pixel, a line per row.
-std::string region(const Machine& m, int left, int top, int right, int bottom);
-
 // A copy of every pixel value of the screen.
 using Pixels = std::array<uint8_t, kScreenWidth * kScreenHeight>;
 Pixels pixels(const Machine& m);
+
+// The pixel values of a region, of the screen or of a copy, as text: a hex digit per pixel, a
+// line per row.
+std::string region(const Machine& m, int left, int top, int right, int bottom);
+std::string region(const Pixels& p, int left, int top, int right, int bottom);
 // Where two screens differ: "same", or the first differing pixel and the count; on a
 // difference both screens are written as PNGs under test-output/ in the build.
 std::string compare(const Machine& m, const Pixels& before, const std::string& name);
@@ -61,6 +64,10 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
 void expect_pointer_rule(const Machine& m, int hide_counter = 0);
 
 std::string read_file(const std::filesystem::path& p);
+
+// What fn writes on standard error while it runs (the program's messages), kept out of the
+// test's own output.
+std::string stderr_of(const std::function<void()>& fn);
 
 // Pixel values as the screen shows them through the machine's colours.
 Image shown(const Machine& m, const Pixels& p);

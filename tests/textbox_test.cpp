@@ -17,10 +17,15 @@ namespace {
 using TextBox = Pc;
 
 
-// One column of pixel values, top to bottom.
-std::string column(const Machine& m, int x, int top, int bottom) {
+// The caret's column at x of the box at (100, 100), rows 101 to 121 inside the box's edges, as
+// region() gives it.
+std::string caret_column(const Machine& m, int x) {
+  return region(m, x, 101, x, 121);
+}
+// The same from its values top to bottom.
+std::string column(const std::string& values) {
   std::string out;
-  for (int y = top; y <= bottom; ++y) out += "0123456789abcdef"[m.screen.get(x, y)];
+  for (char v : values) out += std::string{v, '\n'};
   return out;
 }
 
@@ -301,53 +306,45 @@ TEST_F(TextBox, ASecondEditContinuesAtTheEnd) {
   EXPECT_EQ(compare(m, edited, "TextBox.SecondEdit"), "same");
 }
 
-// The caret column of the box at (100, 100) from row 101 to 121, inside the box's edges.
-const std::string kFirstCaret = "ff" + std::string(16, '0') + "fff";
-const std::string kCaret = "f" + std::string(18, '0') + "ff";
-const std::string kNoCaret(21, 'f');
+const std::string kFirstCaret = column("ff" + std::string(16, '0') + "fff");
+const std::string kCaret = column("f" + std::string(18, '0') + "ff");
+const std::string kNoCaret = column(std::string(21, 'f'));
 
 TEST_F(TextBox, CaretBlinksEverySevenTicks) {
+  // Each step moves the clock, types (a space, so that no glyph shares the old caret's column),
+  // and then looks at one column.
+  struct Step {
+    uint32_t ticks;
+    const char* typed;
+    int x;
+    const std::string& expected;
+    const char* when;
+  };
+  const Step steps[] = {
+      {0, "", 105, kFirstCaret, "at the start"},
+      {6, "", 105, kFirstCaret, "after 6 ticks"},
+      {1, "", 105, kNoCaret, "after 7 ticks"},
+      {6, "", 105, kNoCaret, "after 13 ticks"},
+      {1, "", 105, kCaret, "after 14 ticks"},
+      {7, "", 105, kNoCaret, "after 21 ticks"},
+      // A key while it is hidden: the caret is back at once after the new text, and stays 7 ticks.
+      {3, " ", 105, kNoCaret, "the old caret after a key"},
+      {0, "", 110, kCaret, "after a key"},
+      {6, "", 110, kCaret, "6 ticks after a key"},
+      {1, "", 110, kNoCaret, "7 ticks after a key"},
+      {7, "", 110, kCaret, "14 ticks after a key"},
+  };
   textbox t;
   t.show(100, 100, 10);
-  auto caret_is = [&](int x, const std::string& expected, const char* when) {
-    host.check([=](Machine& mm) { EXPECT_EQ(column(mm, x, 101, 121), expected) << when; });
-  };
-  idle(host);
-  caret_is(105, kFirstCaret, "at the start");
-  host.advance_ticks(6);
-  idle(host);
-  caret_is(105, kFirstCaret, "after 6 ticks");
-  host.advance_ticks(1);
-  idle(host);
-  caret_is(105, kNoCaret, "after 7 ticks");
-  host.advance_ticks(6);
-  idle(host);
-  caret_is(105, kNoCaret, "after 13 ticks");
-  host.advance_ticks(1);
-  idle(host);
-  caret_is(105, kCaret, "after 14 ticks");
-  host.advance_ticks(7);
-  idle(host);
-  caret_is(105, kNoCaret, "after 21 ticks");
-  // A key while it is hidden: the caret is back at once after the new text, and stays 7 ticks.
-  // A space, so that no glyph shares the old caret's column.
-  host.advance_ticks(3);
-  host.type(" ");
-  idle(host);
-  caret_is(105, kNoCaret, "the old caret after a key");
-  caret_is(110, kCaret, "after a key");
-  host.advance_ticks(6);
-  idle(host);
-  caret_is(110, kCaret, "6 ticks after a key");
-  host.advance_ticks(1);
-  idle(host);
-  caret_is(110, kNoCaret, "7 ticks after a key");
-  host.advance_ticks(7);
-  idle(host);
-  caret_is(110, kCaret, "14 ticks after a key");
+  for (const Step& s : steps) {
+    if (s.ticks != 0) host.advance_ticks(s.ticks);
+    host.type(s.typed);
+    idle(host);
+    host.check([&s](Machine& mm) { EXPECT_EQ(caret_column(mm, s.x), s.expected) << s.when; });
+  }
   host.key(kEnter);
   EXPECT_TRUE(run([&] { t.textenter(); }).exited);
-  EXPECT_EQ(column(m, 110, 101, 121), kNoCaret) << "after the edit";
+  EXPECT_EQ(caret_column(m, 110), kNoCaret) << "after the edit";
   EXPECT_EQ(host.steps_left(), 0u);
   expect_pointer_rule(m);
 }
@@ -361,7 +358,7 @@ TEST_F(TextBox, IgnoredKeysDoNotRestartTheBlink) {
   idle(host);
   host.advance_ticks(3);
   idle(host);
-  host.check([](Machine& mm) { EXPECT_EQ(column(mm, 105, 101, 121), kNoCaret); });
+  host.check([](Machine& mm) { EXPECT_EQ(caret_column(mm, 105), kNoCaret); });
   host.key(kEnter);
   EXPECT_TRUE(run([&] { t.textenter(); }).exited);
   expect_pointer_rule(m);
