@@ -6,32 +6,12 @@
 #include "editor/editor.h"
 #include "editor/msh_file.h"
 #include "tests/editor_script.h"
+#include "tests/grid_model.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
 namespace kervo::test {
 namespace {
-
-// The editor's own layout for 32 words given as 16 screen-mask and 16 cursor-mask words.
-std::string layout(const std::vector<std::string>& screen, const std::vector<std::string>& cursor) {
-  std::vector<std::string> w = screen;
-  w.insert(w.end(), cursor.begin(), cursor.end());
-  std::string f = "unsigned int pontr[]={\r\n";
-  for (size_t i = 0; i < 32; ++i) {
-    if (i == 16) f += "\r\n";
-    f += w[i] + (i == 31 ? "};\r\n" : i % 4 == 3 ? ", \r\n" : ", ");
-  }
-  return f;
-}
-std::vector<std::string> all(const char* word) {
-  return std::vector<std::string>(16, word);
-}
-std::vector<std::string> with_rows(const char* word,
-                                   std::vector<std::pair<size_t, const char*>> rows) {
-  std::vector<std::string> w = all(word);
-  for (auto [r, v] : rows) w[r] = v;
-  return w;
-}
 
 // The files that the export tests expect of painted grids, the documentation's arrow and a
 // shape with all four kinds in every row.
@@ -41,14 +21,14 @@ struct SavedFile {
 };
 std::vector<SavedFile> saved_files() {
   return {
-      {"empty", layout(all("0xffff"), all("0x0000"))},
-      {"three cells", layout(with_rows("0xffff", {{0, "0x7fff"}, {1, "0x7fff"}}),
-                             with_rows("0x0000", {{1, "0x8000"}, {2, "0x8000"}}))},
-      {"all reversal", layout(all("0xffff"), all("0xffff"))},
-      {"all black", layout(all("0x0000"), all("0x0000"))},
-      {"all white", layout(all("0x0000"), all("0xffff"))},
-      {"left black, right reversal", layout(all("0x7fff"), all("0x0001"))},
-      {"left white", layout(all("0x7fff"), all("0x8000"))},
+      {"empty", saved_file(words(0xffff, 0x0000))},
+      {"three cells",
+       saved_file(words(0xffff, 0x0000, {{0, 0x7fff}, {1, 0x7fff}, {17, 0x8000}, {18, 0x8000}}))},
+      {"all reversal", saved_file(words(0xffff, 0xffff))},
+      {"all black", saved_file(words(0x0000, 0x0000))},
+      {"all white", saved_file(words(0x0000, 0xffff))},
+      {"left black, right reversal", saved_file(words(0x7fff, 0x0001))},
+      {"left white", saved_file(words(0x7fff, 0x8000))},
       {"arrow", read_file(msh::test::arrow_path())},
       {"mixed", msh::test::kMixedMsh},
   };
@@ -111,7 +91,7 @@ TEST_F(EditorOpen, TheFilesOwnLayoutIsSavedInTheEditors) {
   save_as(host, "again");
   open(own);
   EXPECT_EQ(read_file("again.msh"),
-            layout(with_rows("0xffff", {{0, "0x7fff"}}), with_rows("0x0000", {{1, "0x8000"}})));
+            saved_file(words(0xffff, 0x0000, {{0, 0x7fff}, {17, 0x8000}})));
 }
 
 TEST_F(EditorOpen, TheEditorGoesOnAsAfterStartUp) {

@@ -10,6 +10,7 @@
 #include "editor/grid.h"
 #include "input/input.h"
 #include "platform/graphics.h"
+#include "tests/grid_model.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -33,28 +34,6 @@ class Export : public Pc {
     }
   }
 };
-
-// The file as it must be for 32 given words, laid out by hand: four words a line, an empty
-// line between the masks, CR LF line ends.
-std::string layout(const std::vector<std::string>& w) {
-  std::string f = "unsigned int pontr[]={\r\n";
-  for (int line = 0; line < 8; ++line) {
-    if (line == 4) f += "\r\n";
-    for (int i = 0; i < 4; ++i) {
-      const int n = line * 4 + i;
-      f += w[static_cast<size_t>(n)];
-      f += n == 31 ? "};" : ", ";
-    }
-    f += "\r\n";
-  }
-  return f;
-}
-
-std::vector<std::string> words(const char* screen, const char* cursor) {
-  std::vector<std::string> w(16, screen);
-  w.insert(w.end(), 16, cursor);
-  return w;
-}
 
 TEST_F(Export, AnEmptyGridIsAllTransparent) {
   ASSERT_TRUE(exportcursor("empty.msh"));
@@ -95,16 +74,14 @@ TEST_F(Export, TheThreeCellExample) {
 TEST_F(Export, WholeGridsOfEachKind) {
   struct Case {
     int colour;
-    const char *screen, *cursor;
+    uint16_t screen, cursor;
   };
-  for (Case c : {Case{5, "0xffff", "0xffff"},
-                 {0, "0x0000", "0x0000"},
-                 {63, "0x0000", "0xffff"},
-                 {62, "0xffff", "0x0000"}}) {
+  for (Case c : {Case{5, 0xffff, 0xffff}, {0, 0x0000, 0x0000}, {63, 0x0000, 0xffff},
+                 {62, 0xffff, 0x0000}}) {
     SCOPED_TRACE(c.colour);
     paint_all(c.colour);
     ASSERT_TRUE(exportcursor("all.msh"));
-    EXPECT_EQ(read_file("all.msh"), layout(words(c.screen, c.cursor)));
+    EXPECT_EQ(read_file("all.msh"), saved_file(words(c.screen, c.cursor)));
   }
 }
 
@@ -115,11 +92,11 @@ TEST_F(Export, TheLeftColumnIsTheTopBit) {
   }
   ASSERT_TRUE(exportcursor("cols.msh"));
   // Column 0 black clears bit 15 of the screen mask; column 15 Reversal sets bit 0 of both.
-  EXPECT_EQ(read_file("cols.msh"), layout(words("0x7fff", "0x0001")));
+  EXPECT_EQ(read_file("cols.msh"), saved_file(words(0x7fff, 0x0001)));
   paint_all(62);
   for (int r = 0; r < 16; ++r) paint(r, 0, 63);
   ASSERT_TRUE(exportcursor("cols.msh"));
-  EXPECT_EQ(read_file("cols.msh"), layout(words("0x7fff", "0x8000")));
+  EXPECT_EQ(read_file("cols.msh"), saved_file(words(0x7fff, 0x8000)));
 }
 
 TEST_F(Export, ExportingTwiceGivesTheSameFile) {
