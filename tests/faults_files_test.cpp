@@ -431,6 +431,7 @@ struct TamperCase {
   std::function<void(const std::string& original)> tamper;
   Drawn drawn;
   int w = 0, h = 0, colour = 0;
+  const char* stays = nullptr;  // what was planted in the save file's place and must be left
 };
 void PrintTo(const TamperCase& c, std::ostream* os) {
   *os << c.name;
@@ -504,10 +505,10 @@ TEST_P(TamperedMenuFile, ClosingTheMenuDrawsOnlyWhatIsSound) {
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(host.steps_left(), 0u);
   std::vector<std::string> left{"elsewhere"};
-  if (std::string(c.name) == "ADirectory") left.push_back("mfile.$$$");
+  if (c.stays != nullptr) left.push_back(c.stays);
   EXPECT_EQ(files(), left);
-  if (std::string(c.name) == "ALinkToASoundFile") {
-    EXPECT_EQ(read_file("elsewhere/sound").size(), 3529u) << "the link's target is kept";
+  for (const auto& target : fs::directory_iterator("elsewhere")) {
+    EXPECT_EQ(read_file(target.path()).size(), 3529u) << "a link's target is kept";
   }
 }
 
@@ -580,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, TamperedMenuFile,
                      fs::remove("mfile.$$$");
                      fs::create_directory("mfile.$$$");
                    },
-                   Drawn::All},
+                   Drawn::All, 0, 0, 0, "mfile.$$$"},
         TamperCase{"Removed", [](const std::string&) { fs::remove("mfile.$$$"); },
                    Drawn::All}),
     [](const auto& info) { return info.param.name; });

@@ -271,44 +271,27 @@ TEST_F(PushButtonPause, ClickedMovesTheCaptionDownAndRightByTwo) {
 }
 
 TEST_F(PushButton, LeavesTheWidgetTextStyleAndItsColours) {
-  const struct {
-    const char* what;
-    std::function<void(pushbutton&)> op;
-    int colour;
-    int fill;  // 3 is what the test set before
-  } cases[] = {
-      {"createbutton", [](pushbutton& b) { b.createbutton("HH", 100, 100, 160, 130); }, 0, 8},
-      {"clicked", [](pushbutton& b) { b.clicked(); }, 0, 3},
-      {"enabled(1)",
-       [](pushbutton& b) {
-         hidemouse();
-         b.enabled(1);
-         showmouse();
-       },
-       0, 3},
-      {"enabled(0)",
-       [](pushbutton& b) {
-         hidemouse();
-         b.enabled(0);
-         showmouse();
-       },
-       13, 3},
-  };
   pushbutton b;
   b.createbutton("HH", 100, 100, 160, 130);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    setcolor(5);
-    setfillstyle(SOLID_FILL, 3);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 2);
-    c.op(b);
-    EXPECT_EQ(m.graphics.getcolor(), c.colour);
-    EXPECT_EQ(m.graphics.fill_pattern(), SOLID_FILL);
-    EXPECT_EQ(m.graphics.fill_colour(), c.fill);
-    EXPECT_EQ(textwidth("HHHHHHH"), 39);
-    EXPECT_EQ(textheight("H"), 15);
-    expect_pointer_rule(m);
-  }
+  expect_widget_style_left(
+      m, {
+             {"createbutton", [&] { b.createbutton("HH", 100, 100, 160, 130); }, 0, 8},
+             {"clicked", [&] { b.clicked(); }, 0, 3},
+             {"enabled(1)",
+              [&] {
+                hidemouse();
+                b.enabled(1);
+                showmouse();
+              },
+              0, 3},
+             {"enabled(0)",
+              [&] {
+                hidemouse();
+                b.enabled(0);
+                showmouse();
+              },
+              13, 3},
+         });
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ std::string region(const Machine& m, int left, int top, int right, int bottom) {
 }
 
 std::string region(const Pixels& p, int left, int top, int right, int bottom) {
-  return hex_grid([&p](int x, int y) { return p[static_cast<size_t>(y * kScreenWidth + x)]; },
-                  left, top, right, bottom);
+  return hex_grid([&p](int x, int y) { return p[static_cast<size_t>(y * kScreenWidth + x)]; }, left,
+                  top, right, bottom);
 }
 
 Pixels pixels(const Machine& m) {
@@ -119,6 +119,22 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
 void expect_pointer_rule(const Machine& m, int hide_counter) {
   EXPECT_EQ(m.drawn_with_pointer_visible, 0) << "drawing while the pointer was visible";
   EXPECT_EQ(m.mouse.hide_counter(), hide_counter) << "hides and shows do not balance";
+}
+
+void expect_widget_style_left(const Machine& m, const std::vector<WidgetCall>& calls) {
+  for (const WidgetCall& c : calls) {
+    SCOPED_TRACE(c.what);
+    setcolor(5);
+    setfillstyle(SOLID_FILL, 3);
+    settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+    c.op();
+    EXPECT_EQ(m.graphics.getcolor(), c.colour);
+    EXPECT_EQ(m.graphics.fill_pattern(), SOLID_FILL);
+    EXPECT_EQ(m.graphics.fill_colour(), c.fill);
+    EXPECT_EQ(textwidth("HHHHHHH"), 39);
+    EXPECT_EQ(textheight("H"), 15);
+    expect_pointer_rule(m);
+  }
 }
 
 Image shown(const Machine& m, const Pixels& p) {

@@ -63,6 +63,17 @@ std::string compare(const Machine& m, const Pixels& before, const std::string& n
 // The pointer rule: nothing drawn while the pointer was visible, and the pointer shown again.
 void expect_pointer_rule(const Machine& m, int hide_counter = 0);
 
+// A widget call and what it must leave of the drawing state, whatever that was before: the
+// drawing colour, a solid fill of the colour given (3, the one set before, when the call sets
+// none), and the widgets' text style, 7 x 6 by 13 x 10 small font.
+struct WidgetCall {
+  const char* what;
+  std::function<void()> op;
+  int colour;
+  int fill;
+};
+void expect_widget_style_left(const Machine& m, const std::vector<WidgetCall>& calls);
+
 std::string read_file(const std::filesystem::path& p);
 
 // What fn writes on standard error while it runs (the program's messages), kept out of the

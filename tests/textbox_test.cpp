@@ -16,7 +16,6 @@ namespace {
 
 using TextBox = Pc;
 
-
 // The caret's column at x of the box at (100, 100), rows 101 to 121 inside the box's edges, as
 // region() gives it.
 std::string caret_column(const Machine& m, int x) {
@@ -37,12 +36,19 @@ void panel() {
   showmouse();
 }
 
-TEST_F(TextBox, StartsEmptyAndUnlocked) {
+// A new box: Enter at once gives no text, and it takes what is typed (it is not locked).
+TEST_F(TextBox, ANewBoxIsEmptyAndTakesWhatIsTyped) {
   textbox t;
-  EXPECT_EQ(t.locked, 0);
-  EXPECT_EQ(t.kpos, 0);
-  for (char c : t.text) EXPECT_EQ(c, '\0');
-  EXPECT_EQ(t.texti(), t.text);
+  t.show(100, 100, 10);
+  host.key(kEnter);
+  EXPECT_TRUE(run([&] { t.textenter(); }).exited);
+  EXPECT_STREQ(t.texti(), "");
+  textbox u;
+  u.show(100, 140, 10);
+  host.type("ab").key(kEnter);
+  EXPECT_TRUE(run([&] { u.textenter(); }).exited);
+  EXPECT_STREQ(u.texti(), "ab");
+  expect_pointer_rule(m);
 }
 
 TEST_F(TextBox, ShowDrawsAWhiteBoxSunkIntoThePanel) {
@@ -366,40 +372,22 @@ TEST_F(TextBox, IgnoredKeysDoNotRestartTheBlink) {
 
 TEST_F(TextBox, LeavesTheWidgetTextStyleAndItsColours) {
   textbox t;
-  const struct {
-    const char* what;
-    std::function<void()> op;
-    int colour;
-    int fill;  // 3 is what the test set before
-  } cases[] = {
-      {"show", [&] { t.show(100, 100, 10); }, 0, 15},
-      {"textval", [&] { t.textval("abc"); }, 0, 15},
-      {"textenter with a key",
-       [&] {
-         host.type("d").key(kEnter);
-         run([&] { t.textenter(); });
-       },
-       15, 15},
-      {"textenter without a key",
-       [&] {
-         host.key(kEnter);
-         run([&] { t.textenter(); });
-       },
-       15, 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    setcolor(5);
-    setfillstyle(SOLID_FILL, 3);
-    settextstyle(SMALL_FONT, HORIZ_DIR, 2);
-    c.op();
-    EXPECT_EQ(m.graphics.getcolor(), c.colour);
-    EXPECT_EQ(m.graphics.fill_pattern(), SOLID_FILL);
-    EXPECT_EQ(m.graphics.fill_colour(), c.fill);
-    EXPECT_EQ(textwidth("HHHHHHH"), 39);
-    EXPECT_EQ(textheight("H"), 15);
-    expect_pointer_rule(m);
-  }
+  expect_widget_style_left(m, {
+                                  {"show", [&] { t.show(100, 100, 10); }, 0, 15},
+                                  {"textval", [&] { t.textval("abc"); }, 0, 15},
+                                  {"textenter with a key",
+                                   [&] {
+                                     host.type("d").key(kEnter);
+                                     run([&] { t.textenter(); });
+                                   },
+                                   15, 15},
+                                  {"textenter without a key",
+                                   [&] {
+                                     host.key(kEnter);
+                                     run([&] { t.textenter(); });
+                                   },
+                                   15, 3},
+                              });
 }
 
 }  // namespace
