@@ -8,10 +8,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build=""
-if [ "${1:-}" = --build ]; then
-  build="$2"
-  shift 2
-fi
+[ "${1:-}" != --build ] || { build="$2" && shift 2; }
 seconds="${1:-20}"
 targets=(putimag putimage msh_reader cursor_import)
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/editor.h"
 #include "editor/shape.h"
 #include "platform/host/png.h"
 #include "tests/editor_script.h"
@@ -85,6 +86,13 @@ inline void paint_and_save(ScriptedHost& host, const Pointer& p) {
     }
   }
   save_as(host, p.name);
+}
+
+// The editor run on host to paint the pointer and save it: the bytes of the file it saved.
+inline std::string saved_by_the_editor(ScriptedHost& host, const Pointer& p) {
+  paint_and_save(host, p);
+  run_scripted(kervo_main);
+  return read_file(std::string(p.name) + ".msh");
 }
 
 // The table of hot spots that goes beside the files.

@@ -23,9 +23,7 @@ class Gallery : public Sandbox, public ::testing::WithParamInterface<Pointer> {}
 // them).
 TEST_P(Gallery, IsWhatTheEditorSavesForThePicture) {
   const Pointer& p = GetParam();
-  paint_and_save(host, p);
-  run_scripted(kervo_main);
-  const std::string saved = read_file(std::string(p.name) + ".msh");
+  const std::string saved = saved_by_the_editor(host, p);
   const auto shape = msh::read_msh(saved).shape;
   ASSERT_TRUE(shape) << p.name;
   for (int r = 0; r < 16; ++r) {

@@ -19,9 +19,7 @@ class GalleryDocs : public Sandbox, public ::testing::WithParamInterface<Pointer
 // the driver draws it over cyan.
 TEST_P(GalleryDocs, PaintedAndSaved) {
   const Pointer& p = GetParam();
-  paint_and_save(host, p);
-  run_scripted(kervo_main);
-  const std::string saved = read_file(std::string(p.name) + ".msh");
+  const std::string saved = saved_by_the_editor(host, p);
   const auto shape = msh::read_msh(saved).shape;
   ASSERT_TRUE(shape) << p.name;
   const auto dir = docs_root() / "data" / "pointers";
