@@ -64,6 +64,17 @@ Grid grid_of(const Pixels& p) {
 
 // ---------------------------------------------------------------------------------------------
 
+// Saves the grid as shape.msh and ends with Alt+X, then runs the editor: the run ends with
+// status 1 having taken every step.
+void save_and_end(ScriptedHost& host) {
+  save_as(host, "shape");
+  host.key(kAltX);
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(host.steps_left(), 0u);
+}
+
 class SecondEditor : public Sandbox, public ::testing::WithParamInterface<Area> {};
 
 TEST_P(SecondEditor, OpeningAndClosingTheSameAreaLeavesTheFirstOnesFileAlone) {
@@ -113,14 +124,7 @@ TEST_P(SecondEditor, OpeningAndClosingTheSameAreaLeavesTheFirstOnesFileAlone) {
     EXPECT_EQ(mm.bells, a.bells_on_open);
     EXPECT_EQ(fs::exists(a.file), is_main(a));
   });
-  save_as(host, "shape");
-  host.key(kAltX);
-
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out.status, 1);
-  EXPECT_EQ(host.steps_left(), 0u);
+  save_and_end(host);
   EXPECT_EQ(read_file("shape.msh"), exported(g));
   EXPECT_EQ(files(), std::vector<std::string>{"shape.msh"});
 }
@@ -167,14 +171,7 @@ TEST_P(KilledEditor, ItsLeftoverFilesAreReplacedWithoutABell) {
     EXPECT_EQ(compare(mm, *before, "after-killed-editor"), "same");
     EXPECT_EQ(mm.bells, a.bells_on_open);
   });
-  save_as(host, "shape");
-  host.key(kAltX);
-
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out.status, 1);
-  EXPECT_EQ(host.steps_left(), 0u);
+  save_and_end(host);
   EXPECT_EQ(read_file("shape.msh"), exported(g));
   EXPECT_EQ(files(), std::vector<std::string>{"shape.msh"});
 }
@@ -277,14 +274,7 @@ TEST_P(ChangedUnderAnOpenArea, TheAreaComesBackUnlessItsOwnFileWasSpoiled) {
     EXPECT_EQ(fs::exists(fs::symlink_status(a.file)), replaced(change))
         << "only this editor's own file goes";
   });
-  save_as(host, "shape");
-  host.key(kAltX);
-
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(out.status, 1);
-  EXPECT_EQ(host.steps_left(), 0u);
+  save_and_end(host);
   EXPECT_EQ(read_file("shape.msh"), exported(grid_of(*expected)));
   EXPECT_EQ(read_file("elsewhere/target"), "keep");
   // What stands in the place of this editor's file is someone else's; it stays unless the
