@@ -267,9 +267,8 @@ TEST_F(FaultsExport, AFullDiskLeavesAHardLinkedFileAsItWas) {
   save_as(host, "old");
   host.key(kAltX);
 
-  testing::internal::CaptureStderr();
-  const RunOutcome out = run_scripted(kervo_main);
-  testing::internal::GetCapturedStderr();
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(host.steps_left(), 0u);
   EXPECT_EQ(read_file("keep/old.msh"), exported(g));
