@@ -24,7 +24,9 @@ int32_t biostime(int /*cmd*/, int32_t /*newtime*/) {
 }
 
 void delay(unsigned ms) {
-  machine().host.sleep(machine(), ms);
+  kervo::Machine& m = machine();
+  m.mouse.program_waits();
+  m.host.sleep(m, ms);
 }
 
 int dos_delete(const char* name) {

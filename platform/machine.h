@@ -37,7 +37,10 @@ class Machine {
   // Drawing operations made while the pointer was visible; the program keeps this at 0.
   int drawn_with_pointer_visible = 0;
 
-  void poll(PollKind kind) { host.poll(*this, kind); }
+  void poll(PollKind kind) {
+    mouse.program_polls(kind == PollKind::Buttons);
+    host.poll(*this, kind);
+  }
   uint32_t ticks();
   void note_drawing() {
     if (mouse.visible()) ++drawn_with_pointer_visible;

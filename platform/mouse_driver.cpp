@@ -6,8 +6,8 @@ namespace kervo {
 
 // The arrow that Microsoft-compatible mouse drivers install on reset, hot spot at its tip.
 const MouseDriver::Shape MouseDriver::kDefaultArrow = {
-    {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x10FF,
-     0x30FF, 0xF87F, 0xF87F, 0xFC3F},
+    {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x00FF,
+     0x30FF, 0xF87F, 0xF87F, 0xFCFF},
     {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600,
      0x0600, 0x0300, 0x0300, 0x0000},
     0,
@@ -33,35 +33,87 @@ void MouseDriver::place(int x, int y) {
 }
 
 void MouseDriver::host_move(int x, int y) {
-  if (pending_.empty() && !changed_at_last_status_) {
+  desk_x_ = x;
+  desk_y_ = y;
+  if (unseen_.empty() && !changed_at_last_status_) {
     place(x, y);
   } else {
-    pending_.push_back({false, 0, x, y});
+    move_waits_ = true;
   }
 }
 
 void MouseDriver::host_buttons(int mask, int x, int y) {
-  pending_.push_back({true, mask, x, y});
+  desk_mask_ = mask;
+  desk_x_ = x;
+  desk_y_ = y;
+  if (!watching()) {
+    place(x, y);
+    return;
+  }
+  const size_t n = unseen_.size();
+  const int before = n >= 2 ? unseen_[n - 2].mask : buttons_;
+  if (n > 0 && joins(before, unseen_.back().mask, mask)) {
+    unseen_.back().mask = mask;
+  } else if (n < kMostUnseen) {
+    unseen_.push_back({mask, x, y});
+  } else {
+    // A desktop that sends more than a program can take: it sees the buttons as they are.
+    unseen_.clear();
+    report_desk();
+  }
+}
+
+void MouseDriver::program_polls(bool buttons) {
+  if (buttons) {
+    if (!watching()) report_desk();
+    polls_elsewhere_ = 0;
+    waited_ = false;
+    return;
+  }
+  if (!watching()) return;
+  ++polls_elsewhere_;
+  if (!watching()) look_away();
+}
+
+void MouseDriver::program_waits() {
+  waited_ = true;
+  look_away();
+}
+
+// Changes the program was not looking for are dropped; the pointer goes where the mouse is.
+void MouseDriver::look_away() {
+  unseen_.clear();
+  changed_at_last_status_ = false;
+  if (move_waits_) {
+    move_waits_ = false;
+    place(desk_x_, desk_y_);
+  }
+}
+
+// Looking again: a button held now is seen as pressed here, one let go as released.
+void MouseDriver::report_desk() {
+  if (desk_mask_ != buttons_) unseen_.push_back({desk_mask_, desk_x_, desk_y_});
 }
 
 // The status read right after one that reported a button change belongs to the same instant
 // (the press position is read "just after" the press), so it takes nothing new.
-void MouseDriver::apply_pending() {
+void MouseDriver::take_status() {
   if (changed_at_last_status_) {
     changed_at_last_status_ = false;
     return;
   }
-  while (!pending_.empty() && !pending_.front().buttons_change) {
-    place(pending_.front().x, pending_.front().y);
-    pending_.pop_front();
+  if (unseen_.empty()) {
+    if (move_waits_) {
+      move_waits_ = false;
+      place(desk_x_, desk_y_);
+    }
+    return;
   }
-  if (!pending_.empty()) {
-    const Event e = pending_.front();
-    pending_.pop_front();
-    place(e.x, e.y);
-    buttons_ = e.mask;
-    changed_at_last_status_ = true;
-  }
+  const Change c = unseen_.front();
+  unseen_.pop_front();
+  place(c.x, c.y);
+  buttons_ = c.mask;
+  changed_at_last_status_ = true;
 }
 
 void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, const void* shape) {
@@ -83,7 +135,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, c
       ++generation_;
       break;
     case 0x03:
-      apply_pending();
+      take_status();
       bx = static_cast<uint16_t>(buttons_);
       cx = static_cast<uint16_t>(x_);
       dx = static_cast<uint16_t>(y_);

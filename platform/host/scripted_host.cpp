@@ -7,8 +7,8 @@
 
 namespace kervo {
 
-ScriptedHost& ScriptedHost::step(std::function<void(Machine&)> fn, bool waits_for_input_taken) {
-  steps_.push_back({std::move(fn), waits_for_input_taken});
+ScriptedHost& ScriptedHost::step(std::function<void(Machine&)> fn, Gate gate) {
+  steps_.push_back({std::move(fn), gate});
   return *this;
 }
 
@@ -38,30 +38,36 @@ ScriptedHost& ScriptedHost::type(const std::string& text) {
   return *this;
 }
 
-ScriptedHost& ScriptedHost::move(int x, int y) {
-  return step([=, this](Machine& m) {
-    x_ = x;
-    y_ = y;
-    m.mouse.host_move(x, y);
-  });
+ScriptedHost& ScriptedHost::move(int x, int y, When when) {
+  return step(
+      [=, this](Machine& m) {
+        x_ = x;
+        y_ = y;
+        m.mouse.host_move(x, y);
+      },
+      mouse_gate(when, Gate::Nothing));
 }
 
-ScriptedHost& ScriptedHost::press(int mask) {
-  return step([=, this](Machine& m) {
-    buttons_ |= mask;
-    m.mouse.host_buttons(buttons_, x_, y_);
-  });
+ScriptedHost& ScriptedHost::press(int mask, When when) {
+  return step(
+      [=, this](Machine& m) {
+        buttons_ |= mask;
+        m.mouse.host_buttons(buttons_, x_, y_);
+      },
+      mouse_gate(when, Gate::ButtonsPolled));
 }
 
-ScriptedHost& ScriptedHost::release() {
-  return step([this](Machine& m) {
-    buttons_ = 0;
-    m.mouse.host_buttons(0, x_, y_);
-  });
+ScriptedHost& ScriptedHost::release(When when) {
+  return step(
+      [this](Machine& m) {
+        buttons_ = 0;
+        m.mouse.host_buttons(0, x_, y_);
+      },
+      mouse_gate(when, Gate::ButtonsPolled));
 }
 
-ScriptedHost& ScriptedHost::click(int x, int y, int mask) {
-  return move(x, y).press(mask).release();
+ScriptedHost& ScriptedHost::click(int x, int y, int mask, When when) {
+  return move(x, y, when).press(mask, when).release(when);
 }
 
 ScriptedHost& ScriptedHost::advance_ms(uint64_t ms) {
@@ -77,7 +83,7 @@ ScriptedHost& ScriptedHost::advance_ticks(uint32_t ticks) {
 }
 
 ScriptedHost& ScriptedHost::check(std::function<void(Machine&)> fn) {
-  return step(std::move(fn), true);
+  return step(std::move(fn), Gate::EarlierInputTaken);
 }
 
 ScriptedHost& ScriptedHost::close_window() {
@@ -85,11 +91,11 @@ ScriptedHost& ScriptedHost::close_window() {
 }
 
 void ScriptedHost::poll(Machine& m, PollKind) {
-  // Steps keep their order: none is taken while an earlier button change waits to be seen, and a
-  // check also waits for earlier keys to be read.
+  // Steps keep their order: none is taken while an earlier button change waits to be seen, a
+  // check also waits for earlier keys to be read, and a button step for the program to poll the
+  // buttons.
   const bool mouse_busy = m.mouse.has_pending() || m.mouse.settling();
-  if (!steps_.empty() && !mouse_busy &&
-      !(steps_.front().waits_for_input_taken && input_queued(m))) {
+  if (!steps_.empty() && !mouse_busy && ready(steps_.front().gate, m)) {
     idle_polls_ = 0;
     auto fn = std::move(steps_.front().fn);
     steps_.pop_front();
@@ -104,12 +110,39 @@ void ScriptedHost::poll(Machine& m, PollKind) {
     throw ScriptEnd{};
   }
   if (++idle_polls_ > 10'000'000) {
+    const bool button_step_waits =
+        !steps_.empty() && steps_.front().gate == Gate::ButtonsPolled && !m.mouse.watching();
     throw std::runtime_error(
         "the program polls without taking its input: " + std::to_string(m.keyboard.waiting()) +
         " keys waiting, buttons " + std::to_string(m.mouse.buttons()) + ", mouse events " +
         (m.mouse.has_pending() ? "queued" : "none") + ", " + std::to_string(steps_.size()) +
-        " steps left");
+        " steps left" +
+        (button_step_waits ? ", the next a button step waiting for a poll of the buttons" : ""));
   }
+}
+
+bool ScriptedHost::ready(Gate gate, const Machine& m) {
+  switch (gate) {
+    case Gate::EarlierInputTaken:
+      return !input_queued(m);
+    case Gate::ButtonsPolled:
+      return m.mouse.watching();
+    case Gate::Nothing:
+    case Gate::Anytime:
+      break;
+  }
+  return true;
+}
+
+// The hand on the mouse does not wait for the program: what it does at any moment it does
+// during the delay too.
+void ScriptedHost::sleep(Machine& m, unsigned ms) {
+  while (!steps_.empty() && steps_.front().gate == Gate::Anytime) {
+    auto fn = std::move(steps_.front().fn);
+    steps_.pop_front();
+    fn(m);
+  }
+  now_us_ += uint64_t{ms} * 1000;
 }
 
 void ScriptedHost::end_process(Machine&, int status) {

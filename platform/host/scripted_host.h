@@ -32,11 +32,15 @@ class ScriptedHost : public Host {
   ScriptedHost& alt_released();
   // Printable text as a US keyboard types it, each character with its key's scan code.
   ScriptedHost& type(const std::string& text);
-  ScriptedHost& move(int x, int y);
-  ScriptedHost& press(int mask);
-  ScriptedHost& release();
+  // When the hand on the mouse acts. As a rule while the program polls the buttons: it polls
+  // them flat out whenever it waits for a click, so that is when a click lands. Anytime: at the
+  // next poll of anything, even of only the keyboard or the clock, or during a delay.
+  enum class When { Polled, Anytime };
+  ScriptedHost& move(int x, int y, When when = When::Polled);
+  ScriptedHost& press(int mask, When when = When::Polled);
+  ScriptedHost& release(When when = When::Polled);
   // Press and release the buttons in mask at (x, y).
-  ScriptedHost& click(int x, int y, int mask = 1);
+  ScriptedHost& click(int x, int y, int mask = 1, When when = When::Polled);
   ScriptedHost& advance_ms(uint64_t ms);
   ScriptedHost& advance_ticks(uint32_t ticks);
   // Runs when the program next polls with all earlier input taken.
@@ -52,19 +56,25 @@ class ScriptedHost : public Host {
 
   void poll(Machine&, PollKind) override;
   uint64_t microseconds() override { return now_us_; }
-  void sleep(Machine&, unsigned ms) override { now_us_ += uint64_t{ms} * 1000; }
+  void sleep(Machine&, unsigned ms) override;
   void open_screen(Machine&) override { ++screens_opened; }
   void close_screen(Machine&) override { ++screens_closed; }
   void beep() override { ++beeps; }
   [[noreturn]] void end_process(Machine&, int status) override;
 
  private:
+  // What a step waits for besides its turn.
+  enum class Gate { Nothing, EarlierInputTaken, ButtonsPolled, Anytime };
   struct Step {
     std::function<void(Machine&)> fn;
-    bool waits_for_input_taken;
+    Gate gate;
   };
-  ScriptedHost& step(std::function<void(Machine&)> fn, bool waits_for_input_taken = false);
+  ScriptedHost& step(std::function<void(Machine&)> fn, Gate gate = Gate::Nothing);
+  static Gate mouse_gate(When when, Gate polled) {
+    return when == When::Anytime ? Gate::Anytime : polled;
+  }
   static bool input_queued(const Machine& m);
+  static bool ready(Gate gate, const Machine& m);
   std::deque<Step> steps_;
   uint64_t now_us_ = 0;
   int x_ = 0, y_ = 0, buttons_ = 0;
