@@ -56,6 +56,7 @@ class MouseDriver {
 
   bool watching() const { return polls_buttons(polls_elsewhere_, waited_); }
   bool has_pending() const { return !unseen_.empty(); }
+  size_t pending() const { return unseen_.size(); }
   // The next status read belongs to the same instant as the button change just reported.
   bool settling() const { return changed_at_last_status_; }
 

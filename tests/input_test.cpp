@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/dos.h"
 #include "platform/regs.h"
 #include "tests/support.h"
@@ -10,6 +12,8 @@ namespace kervo::test {
 namespace {
 
 using Input = Pc;
+
+constexpr KeyStroke kEnterKey{13, 0x1C};
 
 TEST_F(Input, KeyCodesFromTheBiosPairs) {
   struct Case {
@@ -88,6 +92,82 @@ TEST_F(Input, EveryPressIsSeenEvenWhenPressAndReleaseComeTogether) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(xmouse, 7);
+}
+
+// What input() gives, and where the globals say the click was, after the program has done one
+// thing and the desktop has sent some events. A key 'z' ends every script, so a click that is
+// not seen gives 'z'.
+TEST_F(Input, WhatInputSeesOfTheButtons) {
+  using When = ScriptedHost::When;
+  const auto anytime = When::Anytime;
+  const KeyStroke z{'z', 0x2C};
+  enum class Before { Nothing, TextEntry, Delay };
+  struct Case {
+    const char* name;
+    Before before;
+    std::function<void(ScriptedHost&)> script;
+    int16_t result, x, y, x1, y1;
+  };
+  const Case cases[] = {
+      {"a tap between two polls", Before::Nothing,
+       [](ScriptedHost& h) {
+         h.check([](Machine& mm) {
+           mm.mouse.host_buttons(1, 5, 6);
+           mm.mouse.host_buttons(0, 7, 8);
+         });
+       },
+       1, 7, 8, 5, 6},
+      {"a click while only inputk is called", Before::TextEntry,
+       [&](ScriptedHost& h) { h.type("a").click(50, 60, 1, anytime).key(kEnterKey); }, 'z', -1, -1,
+       0, 0},
+      {"a click during a delay", Before::Delay,
+       [&](ScriptedHost& h) { h.click(50, 60, 2, anytime); }, 'z', -1, -1, 0, 0},
+      {"a button held across the end of text entry", Before::TextEntry,
+       [&](ScriptedHost& h) {
+         h.type("a").move(50, 60, anytime).press(1, anytime).key(kEnterKey);
+         h.move(70, 80).release();
+       },
+       1, 70, 80, 70, 80},
+      {"both buttons in one batch", Before::Nothing,
+       [](ScriptedHost& h) {
+         h.move(30, 40).check([](Machine& mm) {
+           mm.mouse.host_buttons(2, 30, 40);
+           mm.mouse.host_buttons(3, 30, 40);
+         });
+         h.release();
+       },
+       3, 30, 40, 30, 40},
+      {"right, then left a poll apart", Before::Nothing,
+       [](ScriptedHost& h) { h.move(30, 40).press(2).press(1).move(31, 41).release(); }, 2, 31, 41,
+       30, 40},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost h;
+    Machine pc(h);
+    c.script(h);
+    h.key(z);
+    xmouse = ymouse = xmouse1 = ymouse1 = 0;
+    int16_t r = 0, next = 0, x = 0, y = 0, x1 = 0, y1 = 0;
+    const RunOutcome out = run_scripted([&] {
+      if (c.before == Before::TextEntry) {
+        while (inputk() != kEnterKey.ch) biostime(0, 0);
+      } else if (c.before == Before::Delay) {
+        delay(150);
+      }
+      r = input();
+      x = xmouse, y = ymouse, x1 = xmouse1, y1 = ymouse1;
+      next = r == z.ch ? r : input();
+      return 0;
+    });
+    EXPECT_TRUE(out.exited) << c.name;
+    EXPECT_EQ(r, c.result) << c.name;
+    EXPECT_EQ(x, c.x) << c.name;
+    EXPECT_EQ(y, c.y) << c.name;
+    EXPECT_EQ(x1, c.x1) << c.name;
+    EXPECT_EQ(y1, c.y1) << c.name;
+    EXPECT_EQ(next, z.ch) << c.name << ": nothing else is seen";
+    EXPECT_EQ(h.steps_left(), 0u) << c.name << ": every step was taken";
+  }
 }
 
 TEST_F(Input, InputkNeverWaitsAndNeverLooksAtTheMouse) {

@@ -45,7 +45,7 @@ ScriptedHost& ScriptedHost::move(int x, int y, When when) {
         y_ = y;
         m.mouse.host_move(x, y);
       },
-      mouse_gate(when, Gate::Nothing));
+      when == When::Anytime ? Gate::Anytime : Gate::Nothing);
 }
 
 ScriptedHost& ScriptedHost::press(int mask, When when) {
@@ -54,7 +54,7 @@ ScriptedHost& ScriptedHost::press(int mask, When when) {
         buttons_ |= mask;
         m.mouse.host_buttons(buttons_, x_, y_);
       },
-      mouse_gate(when, Gate::ButtonsPolled));
+      button_gate(when));
 }
 
 ScriptedHost& ScriptedHost::release(When when) {
@@ -63,7 +63,7 @@ ScriptedHost& ScriptedHost::release(When when) {
         buttons_ = 0;
         m.mouse.host_buttons(0, x_, y_);
       },
-      mouse_gate(when, Gate::ButtonsPolled));
+      button_gate(when));
 }
 
 ScriptedHost& ScriptedHost::click(int x, int y, int mask, When when) {

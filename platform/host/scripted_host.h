@@ -32,9 +32,10 @@ class ScriptedHost : public Host {
   ScriptedHost& alt_released();
   // Printable text as a US keyboard types it, each character with its key's scan code.
   ScriptedHost& type(const std::string& text);
-  // When the hand on the mouse acts. As a rule while the program polls the buttons: it polls
-  // them flat out whenever it waits for a click, so that is when a click lands. Anytime: at the
-  // next poll of anything, even of only the keyboard or the clock, or during a delay.
+  // When the hand on the mouse acts. A press or release as a rule while the program polls the
+  // buttons: it polls them flat out whenever it waits for a click, so that is when a click
+  // lands; a move at the next poll of anything. Anytime: at the next poll of anything, even of
+  // only the keyboard or the clock, or during a delay.
   enum class When { Polled, Anytime };
   ScriptedHost& move(int x, int y, When when = When::Polled);
   ScriptedHost& press(int mask, When when = When::Polled);
@@ -70,8 +71,8 @@ class ScriptedHost : public Host {
     Gate gate;
   };
   ScriptedHost& step(std::function<void(Machine&)> fn, Gate gate = Gate::Nothing);
-  static Gate mouse_gate(When when, Gate polled) {
-    return when == When::Anytime ? Gate::Anytime : polled;
+  static Gate button_gate(When when) {
+    return when == When::Anytime ? Gate::Anytime : Gate::ButtonsPolled;
   }
   static bool input_queued(const Machine& m);
   static bool ready(Gate gate, const Machine& m);
