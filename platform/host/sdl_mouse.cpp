@@ -45,6 +45,7 @@ void SdlMouse::report(Machine& m, int held) {
   if (held == held_) return;
   // Held buttons keep the mouse, so that a release outside the window still ends the click.
   if (held_ == 0 || held == 0) SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
+  pressing_ = (held & ~held_) != 0;
   held_ = held;
   m.mouse.host_buttons(held, x_, y_);
 }

@@ -179,8 +179,24 @@ bool SdlWindow::drain_events(Machine& m) {
     handle(m, e);
     any = true;
   }
+  if (mouse_->pressing()) gather_presses(m);
   keyboard_->settle(m);
   return any;
+}
+
+// Buttons pressed within a moment of each other are pressed together, as people press both: the
+// program sees both (3), not whichever the desktop happened to send first. A release ends the
+// wait at once, so a tap is not held back.
+void SdlWindow::gather_presses(Machine& m) {
+  constexpr uint64_t kTogetherUs = 50'000;
+  const uint64_t until = microseconds() + kTogetherUs;
+  while (mouse_->pressing()) {
+    const uint64_t now = microseconds();
+    if (now >= until || !wait_->until_event(static_cast<int>((until - now + 999) / 1000))) break;
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) handle(m, e);
+  }
+  mouse_->waited_for_companions();
 }
 
 bool SdlWindow::wait_for_events(Machine& m, uint64_t until_us) {

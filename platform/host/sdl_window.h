@@ -38,6 +38,7 @@ class SdlWindow : public Host {
 
  private:
   bool drain_events(Machine& m);
+  void gather_presses(Machine& m);
   bool wait_for_events(Machine& m, uint64_t until_us);
   void wait_without_window(Machine& m, uint64_t until_us);
   void handle(Machine& m, const SDL_Event& e);

@@ -5,9 +5,11 @@
 # SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; a shape painted
 # and saved through the menus and the dialog is exact (Shift+Down moves a menu's highlight,
 # Ctrl+Esc closes a menu, Alt with keypad digits types a character), Cancel writes nothing,
-# File, Exit ends with 255; that file opened again shows its shape and saves the same bytes; no
-# run leaves a file behind; without a display it says so in one line and ends with status 1,
-# whether or not SDL's offscreen driver could have run it unseen.
+# File, Exit ends with 255; that file opened again shows its shape and saves the same bytes;
+# clicks the editor is not waiting for (on Save while the name is typed, a double click on Save,
+# the right button during the press animation, both buttons at once) do nothing; no run leaves
+# a file behind; without a display it says so in one line and ends with status 1, whether or
+# not SDL's offscreen driver could have run it unseen.
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
@@ -270,6 +272,70 @@ cmp -s "$expected" "$work/opened/again.msh" || fail "road.msh opened and saved a
 rm "$work/opened/again.msh"
 xdotool key alt+x
 expect_end "$kervo_pid" 1 "$work/opened" "Alt+X after opening a file"
+
+# Clicks the program is not waiting for do nothing. A click on Save while the name is typed: the
+# dialog stays open until a click after Enter. A double click on Save: the second click, during
+# the press animation, paints nothing and the file is exact. The right button during the press
+# animation: the editor runs on. Both buttons at once in the grid: nothing.
+mkdir "$work/stray"
+launch "$bin" "$work/stray" || fail "the program did not open its window"
+place_picture
+click_cell 0 0
+running() { kill -0 "$kervo_pid" 2>/dev/null || fail "$1: the editor ended"; }
+only_first_cell_black="$work/first_cell.msh"
+{
+  printf 'unsigned int pontr[]={\r\n'
+  printf '0x7fff, 0xffff, 0xffff, 0xffff, \r\n'
+  for _ in 1 2 3; do printf '0xffff, 0xffff, 0xffff, 0xffff, \r\n'; done
+  printf '\r\n'
+  for _ in 1 2 3; do printf '0x0000, 0x0000, 0x0000, 0x0000, \r\n'; done
+  printf '0x0000, 0x0000, 0x0000, 0x0000};\r\n'
+} >"$only_first_cell_black"
+wait_for_file() {
+  for _ in $(seq 50); do
+    [ -f "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+xdotool windowfocus --sync "$window" key alt+f Down Return
+sleep 0.3
+xdotool type --delay 20 ab
+xdotool mousemove $(at 280 310) click 1
+sleep 0.3
+xdotool type --delay 20 c
+xdotool key Return
+sleep 0.5
+running "a click on Save while typing"
+[ ! -e "$work/stray/abc.msh" ] || fail "a click on Save while the name was typed saved it"
+[ -e "$work/stray/tempsav.\$\$\$" ] || fail "a click on Save while the name was typed closed the dialog"
+xdotool click --repeat 2 --delay 60 1
+wait_for_file "$work/stray/abc.msh" || fail "a double click on Save after Enter saved nothing"
+sleep 0.5
+running "a double click on Save"
+cmp -s "$only_first_cell_black" "$work/stray/abc.msh" ||
+  fail "abc.msh after a double click on Save: $(od -c "$work/stray/abc.msh" | head -5)"
+# The cell under the Save button.
+shot_until_cell "$work/stray_double.png" 10 5 "$background" ||
+  fail "the second click on Save painted the cell under it"
+xdotool key alt+f Down Return
+sleep 0.3
+xdotool type --delay 20 right
+xdotool key Return
+sleep 0.3
+xdotool mousemove $(at 280 310) click 1 sleep 0.05 click 3
+wait_for_file "$work/stray/right.msh" || fail "Save did not save right.msh"
+sleep 0.5
+running "the right button during the press animation"
+cmp -s "$only_first_cell_black" "$work/stray/right.msh" || fail "right.msh is not the grid"
+xdotool mousemove $(at 252 202) mousedown 3 mousedown 1 sleep 0.2 mouseup 1 mouseup 3
+sleep 0.5
+running "both buttons at once"
+shot_until_cell "$work/stray_both.png" 3 3 "$background" || fail "both buttons at once painted"
+shot_until_cell "$work/stray_last.png" 0 0 "$black" || fail "cell (0, 0) is no longer black"
+rm "$work/stray/abc.msh" "$work/stray/right.msh"
+xdotool key alt+x
+expect_end "$kervo_pid" 1 "$work/stray" "Alt+X after the stray clicks"
 
 # The X server going away ends the program, its save files deleted first.
 mkdir "$work/display_lost"
