@@ -192,7 +192,9 @@ void SdlWindow::gather_presses(Machine& m) {
   const uint64_t until = microseconds() + kTogetherUs;
   while (mouse_->pressing()) {
     const uint64_t now = microseconds();
-    if (now >= until || !wait_->until_event(static_cast<int>((until - now + 999) / 1000))) break;
+    if (now >= until) break;
+    // The wait can also end on what the server sends that is no event of SDL's.
+    wait_->until_event(static_cast<int>((until - now + 999) / 1000));
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) handle(m, e);
   }
