@@ -95,8 +95,9 @@ std::map<std::string, DesktopKey> us_layout() {
   };
   for (const Named& n : named) keys[n.name] = {n.scancode, n.sym, n.text, n.shifted_text};
   for (int i = 0; i < 12; ++i) {
-    keys["F" + std::to_string(i + 1)] = {static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i),
-                                         SDLK_F1 + i, "", ""};
+    // Appended, not "F" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    keys[std::string(1, 'F').append(std::to_string(i + 1))] = {
+        static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i), SDLK_F1 + i, "", ""};
   }
   return keys;
 }
