@@ -17,7 +17,11 @@ using kervo::test::read_file;
 // SHOW.COM assembled afresh from its source with the hot spot and the words given to NASM.
 std::string assembled(const Shape& shape, HotSpot hot) {
   std::string words;
-  for (uint16_t w : shape.words()) words += (words.empty() ? "" : ",") + std::to_string(w);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "," + std::string.
+  for (uint16_t w : shape.words()) {
+    if (!words.empty()) words += ',';
+    words += std::to_string(w);
+  }
   const std::string command = std::string(KERVO_NASM) + " -f bin -DHOT_X=" + std::to_string(hot.x) +
                               " -DHOT_Y=" + std::to_string(hot.y) + " -DPOINTER=" + words +
                               " -o want.com " + KERVO_SOURCE_DIR + "/msh/show.asm";
