@@ -1,5 +1,7 @@
 #include "platform/host/sdl_mouse.h"
 
+#include <cstring>
+
 #include "platform/machine.h"
 
 namespace kervo {
@@ -17,6 +19,14 @@ int driver_bit(uint8_t sdl_button) {
     default:
       return 0;
   }
+}
+
+// On X11 a press already holds the pointer for the window until the release, and SDL reports a
+// release outside at the edge where the pointer left; capturing there too would only add round
+// trips to the display between a click and its picture.
+bool press_holds_pointer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
 }  // namespace
@@ -44,7 +54,8 @@ void SdlMouse::focus_lost(Machine& m) {
 void SdlMouse::report(Machine& m, int held) {
   if (held == held_) return;
   // Held buttons keep the mouse, so that a release outside the window still ends the click.
-  if (held_ == 0 || held == 0) SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
+  if ((held_ == 0 || held == 0) && !press_holds_pointer())
+    SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
   pressing_ = (held & ~held_) != 0;
   held_ = held;
   m.mouse.host_buttons(held, x_, y_);

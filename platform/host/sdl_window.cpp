@@ -73,6 +73,9 @@ void SdlWindow::open_screen(Machine& m) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL would capture the mouse at every press, grabs and syncs on X11; SdlMouse captures it
+  // only where a press does not already hold it.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   const bool chosen = choose_video_drivers();
   std::string error;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {

@@ -30,19 +30,21 @@ class WindowMapping : public ::testing::Test {
     SDL_SetWindowSize(sdl, w, h);
     get_ms_button();  // a poll takes the resize in
   }
-  // Where the driver puts the pointer for a press at window position (x, y).
-  std::pair<int, int> press_at(int x, int y) {
+  // The left button going down or up at window position (x, y), as the desktop reports it.
+  void button(bool pressed, int x, int y) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(sdl);
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = x;
     e.button.y = y;
     SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+  }
+  // Where the driver puts the pointer for a press at window position (x, y).
+  std::pair<int, int> press_at(int x, int y) {
+    button(true, x, y);
+    button(false, x, y);
     but_click();
     return {xmouse1, ymouse1};
   }
@@ -75,6 +77,29 @@ TEST_F(WindowMapping, PositionsMapBackAtEveryScale) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.wx << "," << c.wy);
     resize(c.w, c.h);
     EXPECT_EQ(press_at(c.wx, c.wy), std::make_pair(c.x, c.y));
+  }
+}
+
+// A press in the window and a release outside it, past each edge: the click ends, where the
+// button went up, clamped to the screen, and the buttons are up again.
+TEST_F(WindowMapping, AReleaseOutsideTheWindowEndsTheClick) {
+  using Point = std::pair<int, int>;
+  ASSERT_NE(sdl, nullptr);
+  resize(1280, 960);
+  struct Case {
+    int wx, wy;  // the release, outside the window
+    int x, y;    // where the click ends
+  };
+  const Case cases[] = {
+      {1400, 500, 639, 250}, {-30, 500, 0, 250}, {600, -5, 300, 0}, {600, 2000, 300, 479}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "released at " << c.wx << "," << c.wy);
+    button(true, 415, 315);
+    button(false, c.wx, c.wy);
+    EXPECT_EQ(but_click(), 1);
+    EXPECT_EQ(Point(xmouse1, ymouse1), Point(207, 157));
+    EXPECT_EQ(Point(xmouse, ymouse), Point(c.x, c.y));
+    EXPECT_EQ(get_ms_button(), 0);
   }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program in a real X window, on a private Xvfb: it opens at 2x on a 1920x1080 desktop, a
 # click in a grid cell paints that cell black and changes nothing else, at 2x and after a
-# resize to 1x with black borders; Alt+X ends it with status 1 and the right button with 0;
+# resize to 1x with black borders; a press released outside the window ends the click there; Alt+X ends it with status 1 and the right button with 0;
 # SIGTERM, SIGINT and SIGHUP end it with 0, the X server going away with 1; a shape painted
 # and saved through the menus and the dialog is exact (Shift+Down moves a menu's highlight,
 # Ctrl+Esc closes a menu, Alt with keypad digits types a character), Cancel writes nothing,
@@ -134,7 +134,8 @@ done
 
 start_xvfb
 
-# A click at 2x, then at 1x in a larger window, then Alt+X.
+# A click at 2x, a press released outside the window, then a click at 1x in a larger window,
+# then Alt+X.
 mkdir "$work/clicks"
 launch "$bin" "$work/clicks" || fail "the program did not open its window"
 [ "$(xdotool getwindowname "$window")" = "$kervo_title" ] || fail "wrong window title"
@@ -143,6 +144,21 @@ if [ "$win_w" != 1280 ] || [ "$win_h" != 960 ]; then
   fail "the window is ${win_w}x$win_h on a 1920x1080 desktop, not 1280x960"
 fi
 click_cell 3 4
+
+# A press in a cell and a release outside the window: the click ends where the button went up,
+# outside the grid, so the cell keeps its grey, and the program reads keys again (Alt+X below).
+shot_until_cell "$work/before_drag.png" 2 2 "$background" || fail "cell (2, 2) is not grey"
+xdotool mousemove $((win_x + left + 237 * scale)) $((win_y + top + 187 * scale)) mousedown 1
+sleep 0.1
+xdotool mousemove $((win_x + win_w + 100)) $((win_y + win_h / 2))
+sleep 0.1
+xdotool mouseup 1
+sleep 0.3
+shot "$work/after_drag.png"
+[ "$(colours "$work/after_drag.png" "$(cell_box 2 2)")" = "$background" ] ||
+  fail "a press in cell (2, 2) released outside the window painted the cell"
+# Back over the window, so that the next shot's move off it takes the picture's pointer along.
+xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 2))
 
 xdotool windowsize "$window" 1100 700
 for _ in $(seq 50); do
