@@ -38,7 +38,6 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const char* title, std::string* error
     return nullptr;
   }
   screen->place(surface);
-  SDL_ShowCursor(SDL_DISABLE);
   return screen;
 }
 
@@ -94,6 +93,12 @@ void SdlScreen::paint(const Machine& m, const Damage& damage) {
     SDL_UpdateWindowSurface(window_);
   } else if (!shown_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+  }
+  // Hiding the desktop pointer has libXcursor read the cursor themes, so the first picture goes
+  // out before it.
+  if (!pointer_hidden_) {
+    SDL_ShowCursor(SDL_DISABLE);
+    pointer_hidden_ = true;
   }
 }
 

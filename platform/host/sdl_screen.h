@@ -16,8 +16,9 @@ class Machine;
 class Damage;
 
 // The window and the picture in it: 640 x 480 at the largest whole-number scale that fits,
-// square pixels, centred on black. Pixels go straight into the window surface; an SDL renderer
-// would load a software OpenGL for nothing.
+// square pixels, centred on black, the desktop pointer hidden over it from the first frame on.
+// Pixels go straight into the window surface; an SDL renderer would load a software OpenGL for
+// nothing.
 class SdlScreen {
  public:
   // The window, at the scale that fits the desktop's usable area; nullptr with error set when
@@ -49,6 +50,7 @@ class SdlScreen {
   SDL_Window* window_;
   SDL_Surface* surface_ = nullptr;
   bool placed_ = false;
+  bool pointer_hidden_ = false;
   Placement placement_;
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> row_;
