@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 namespace kervo {
 
@@ -115,9 +117,13 @@ void GraphicsSurface::floodfill(int x, int y, int border) {
 
   // Scanline fill with an explicit stack; a stamp per pixel tells what this fill has visited,
   // so pixels that already hold the fill colour are filled through, not taken for borders.
-  if (visit_stamp_.empty()) visit_stamp_.assign(kScreenWidth * kScreenHeight, 0);
+  constexpr size_t kPixels = size_t{kScreenWidth} * kScreenHeight;
+  if (!visit_stamp_) {
+    visit_stamp_.reset(static_cast<uint32_t*>(std::calloc(kPixels, sizeof(uint32_t))));
+    if (!visit_stamp_) throw std::bad_alloc();
+  }
   if (++stamp_ == 0) {
-    std::fill(visit_stamp_.begin(), visit_stamp_.end(), 0);
+    std::fill_n(visit_stamp_.get(), kPixels, 0u);
     stamp_ = 1;
   }
   auto open = [&](int px, int py) {

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/font.h"
 #include "platform/framebuffer.h"
@@ -64,7 +65,12 @@ class GraphicsSurface {
   int fill_colour_ = 15;
   int charsize_ = 1;
   font::Scale user_scale_;
-  std::vector<uint32_t> visit_stamp_;
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  // From calloc, so that only the rows a fill reaches become resident: the first fill (the
+  // first click on the grid) does not fault in and clear the whole 1.2 MB.
+  std::unique_ptr<uint32_t[], Free> visit_stamp_;
   uint32_t stamp_ = 0;
 };
 
