@@ -176,13 +176,15 @@ void SdlWindow::end_process(Machine&, int status) {
 }
 
 bool SdlWindow::drain_events(Machine& m) {
+  wait_->pump();
   bool any = false;
   SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(m, e);
     any = true;
   }
   if (mouse_->pressing()) gather_presses(m);
+  if (any) wait_->touched();
   keyboard_->settle(m);
   return any;
 }
@@ -282,6 +284,7 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
 void SdlWindow::present(Machine& m) {
   if (damage_->empty()) return;
   screen_->paint(m, *damage_);
+  wait_->touched();
   damage_->clear();
   unshown_ = Unshown::Nothing;
   last_present_us_ = microseconds();
