@@ -104,7 +104,13 @@ bool replace_file(const std::string& path, const FillFile& fill, std::string* re
   std::string target;
   if (!resolve(path, &target, reason)) return false;
   struct stat st;
-  const bool regular = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  const bool regular = exists && S_ISREG(st.st_mode);
+  // A device, a pipe or a socket would be renamed away, not written.
+  if (exists && !regular && !S_ISDIR(st.st_mode)) {
+    *reason = "not a regular file";
+    return false;
+  }
   // A file that opening for writing would refuse is not replaced either.
   if (regular && ::access(target.c_str(), W_OK) != 0) return fail(reason, errno);
   // Other names share the file: replacing it would part them from the new bytes.

@@ -13,8 +13,9 @@ namespace kervo {
 // see (one with other hard links, one in a folder that takes no new files, one whose owner or
 // group a new file could not be given) is written in place instead, its new bytes complete before
 // its old length is cut. A file that may not be written is refused, as opening it for writing
-// would be. The file keeps an existing file's permissions, owner and group; a new one gets 0666
-// less the umask. False with the reason on failure, no temporary file left.
+// would be, and so is a device, a pipe or a socket ("not a regular file"). The file keeps an
+// existing file's permissions, owner and group; a new one gets 0666 less the umask. False with the
+// reason on failure, no temporary file left.
 using FillFile = std::function<bool(const std::string& temp_path, std::string* reason)>;
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason);
 
