@@ -2,8 +2,9 @@
 # Installs what building, running and testing KERVO needs on Debian, where it is missing.
 set -euo pipefail
 
-packages=(build-essential clang libclang-rt-dev cmake pkg-config libsdl2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db groff-base
+packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config libsdl2-dev
+  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db
+  groff-base
   nasm fp-compiler dosbox
   dpkg-dev desktop-file-utils appstream xbitmaps xcursor-themes)
 missing=()

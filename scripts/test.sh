@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a normal build, a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real window under Xvfb,
-# kervo-msh's DOS programs in DOSBox, the install, the Debian package, bounded fuzzing and a short
-# soak. Exits non-zero on any failure.
+# Sets up, checks the formatting, builds and runs every test: a normal build, a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real
+# window under Xvfb, kervo-msh's DOS programs in DOSBox, the install, the Debian package, bounded
+# fuzzing and a short soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 jobs="$(nproc)"
+
+echo "== formatting"
+"$here/scripts/check_format.sh"
 
 # Warnings are errors here. Besides the default build and the sanitizers, the two builds a
 # packager makes: Release (-O3) with GCC and with Clang.

@@ -90,8 +90,7 @@ TEST_F(EditorOpen, TheFilesOwnLayoutIsSavedInTheEditors) {
       "};\n";
   save_as(host, "again");
   open(own);
-  EXPECT_EQ(read_file("again.msh"),
-            saved_file(words(0xffff, 0x0000, {{0, 0x7fff}, {17, 0x8000}})));
+  EXPECT_EQ(read_file("again.msh"), saved_file(words(0xffff, 0x0000, {{0, 0x7fff}, {17, 0x8000}})));
 }
 
 TEST_F(EditorOpen, TheEditorGoesOnAsAfterStartUp) {

@@ -73,7 +73,7 @@ TEST_F(Editor, ClicksOnLinesFramesAndOutsidePaintNothing) {
                       {500, 420}}) {
     host.click(x, y);
   }
-  host.key(kCtrlA);  // Ctrl+A: a left "click" at (-1, -1)
+  host.key(kCtrlA);             // Ctrl+A: a left "click" at (-1, -1)
   host.click(cx(2), cy(2), 3);  // both buttons
   host.click(cx(2), cy(2), 4);  // the middle button
   host.key(scan::kF1, Modifier::None).key(scan::kF2, Modifier::None).key(scan::kA, Modifier::None);

@@ -76,8 +76,8 @@ TEST_F(Export, WholeGridsOfEachKind) {
     int colour;
     uint16_t screen, cursor;
   };
-  for (Case c : {Case{5, 0xffff, 0xffff}, {0, 0x0000, 0x0000}, {63, 0x0000, 0xffff},
-                 {62, 0xffff, 0x0000}}) {
+  for (Case c :
+       {Case{5, 0xffff, 0xffff}, {0, 0x0000, 0x0000}, {63, 0x0000, 0xffff}, {62, 0xffff, 0x0000}}) {
     SCOPED_TRACE(c.colour);
     paint_all(c.colour);
     ASSERT_TRUE(exportcursor("all.msh"));

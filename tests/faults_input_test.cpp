@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 KeyStroke typed(char c) {
   return *bios_key_for_char(static_cast<unsigned char>(c));
 }

@@ -16,7 +16,6 @@
 namespace kervo::test {
 namespace {
 
-
 struct OffScreenCase {
   const char* name;
   int16_t x1, y1, x2, y2;  // a window's corners; a menu's top-left corner alone

@@ -24,7 +24,8 @@ TEST(Machine, TheNewestMachineStillThereIsCurrentWhateverOrderTheyEndIn) {
     for (auto& pc : pcs) pc = std::make_unique<Machine>(host);
     for (int ended = 0; ended < 2; ++ended) {
       pcs[static_cast<size_t>(order[static_cast<size_t>(ended)])].reset();
-      const auto newest = std::find_if(pcs.rbegin(), pcs.rend(), [](const auto& pc) { return pc != nullptr; });
+      const auto newest =
+          std::find_if(pcs.rbegin(), pcs.rend(), [](const auto& pc) { return pc != nullptr; });
       ASSERT_NE(newest, pcs.rend());
       EXPECT_EQ(&machine(), newest->get());
       setfillstyle(SOLID_FILL, 9 + ended);

@@ -11,7 +11,6 @@
 namespace kervo::test {
 namespace {
 
-
 // The File menu at (8, 39): rows 15 pixels apart from y 43, the panel 101 x 68.
 class Menu : public Pc {
  protected:

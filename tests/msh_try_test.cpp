@@ -13,7 +13,6 @@
 namespace kervo::msh::test {
 namespace {
 
-
 // "try" on a scripted window: the script stands for the user's mouse and keys.
 class MshTry : public kervo::test::Sandbox {
  protected:

@@ -15,7 +15,9 @@ std::filesystem::path root;
 
 }  // namespace
 
-const std::filesystem::path& docs_root() { return root; }
+const std::filesystem::path& docs_root() {
+  return root;
+}
 
 void write_doc(const Image& image, const std::string& name) {
   const std::string path = (root / "docs" / name).string();

@@ -184,7 +184,7 @@ class Soak {
 
   void keys_that_do_nothing() {
     static const KeyStroke keys[] = {kF1,   kF2,  kEnter,     kEsc,        kUp,
-                                         kDown, kTab, kBackspace, {'q', 0x10}, {' ', 0x39}};
+                                     kDown, kTab, kBackspace, {'q', 0x10}, {' ', 0x39}};
     for (int n = 1 + pick(5); n > 0; --n) host_.key(keys[pick(10)]);
   }
 
