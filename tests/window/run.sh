@@ -205,6 +205,14 @@ place_picture
 click_cell 0 0
 click_cell 1 1
 at() { echo $((win_x + left + $1 * scale)) $((win_y + top + $2 * scale)); }
+# Waits up to 5 s for file $1 to appear.
+wait_for_file() {
+  for _ in $(seq 50); do
+    [ -f "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Shift leaves the grey arrows as they are: Shift+Down goes from Blacken to Whiten.
 xdotool windowfocus --sync "$window" key alt+e shift+Down Return
 xdotool mousemove $(at 237 187) click 1
@@ -238,11 +246,7 @@ xdotool keydown alt key KP_End KP_Insert KP_Insert keyup alt
 xdotool key Return
 sleep 0.3
 xdotool mousemove $(at 280 310) click 1
-for _ in $(seq 50); do
-  [ -f "$work/road/road.msh" ] && break
-  sleep 0.1
-done
-[ -f "$work/road/road.msh" ] || fail "no road.msh was saved: $(ls -A "$work/road")"
+wait_for_file "$work/road/road.msh" || fail "no road.msh was saved: $(ls -A "$work/road")"
 expected="$work/expected.msh"
 {
   printf 'unsigned int pontr[]={\r\n'
@@ -280,10 +284,7 @@ xdotool type --delay 20 again
 xdotool key Return
 sleep 0.3
 xdotool mousemove $(at 280 310) click 1
-for _ in $(seq 50); do
-  [ -f "$work/opened/again.msh" ] && break
-  sleep 0.1
-done
+wait_for_file "$work/opened/again.msh" || fail "opening road.msh and saving it again saved nothing"
 cmp -s "$expected" "$work/opened/again.msh" || fail "road.msh opened and saved again differs"
 rm "$work/opened/again.msh"
 xdotool key alt+x
@@ -307,13 +308,6 @@ only_first_cell_black="$work/first_cell.msh"
   for _ in 1 2 3; do printf '0x0000, 0x0000, 0x0000, 0x0000, \r\n'; done
   printf '0x0000, 0x0000, 0x0000, 0x0000};\r\n'
 } >"$only_first_cell_black"
-wait_for_file() {
-  for _ in $(seq 50); do
-    [ -f "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 xdotool windowfocus --sync "$window" key alt+f Down Return
 sleep 0.3
 xdotool type --delay 20 ab
