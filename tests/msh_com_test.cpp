@@ -56,7 +56,8 @@ TEST_F(MshCom, IsTheSourceAssembledWithThePointer) {
     const auto shape = editor::read_msh(read_file(c.file)).shape;
     ASSERT_TRUE(shape) << c.file;
     const std::string com = read_file("SHOW.COM");
-    EXPECT_EQ(com, assembled(*shape, c.hot)) << c.file;
+    EXPECT_EQ(com, assembled(*shape, c.hot))
+        << c.file << ": is msh/show.com msh/show.asm assembled? The show_com target makes it anew";
     EXPECT_LT(com.size(), 1024u) << "a small program";
   }
 }
