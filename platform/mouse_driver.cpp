@@ -5,13 +5,11 @@
 namespace kervo {
 
 // The arrow that Microsoft-compatible mouse drivers install on reset, hot spot at its tip.
-const MouseDriver::Shape MouseDriver::kDefaultArrow = {
+const Shape MouseDriver::kDefaultArrow = {
     {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x00FF,
      0x30FF, 0xF87F, 0xF87F, 0xFCFF},
     {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600,
-     0x0600, 0x0300, 0x0300, 0x0000},
-    0,
-    0};
+     0x0600, 0x0300, 0x0300, 0x0000}};
 
 void MouseDriver::reset() {
   hide_counter_ = -1;
@@ -20,6 +18,7 @@ void MouseDriver::reset() {
   min_y_ = 0;
   max_y_ = kScreenHeight - 1;
   shape_ = kDefaultArrow;
+  hot_ = {};
   ++generation_;
 }
 
@@ -180,8 +179,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, c
         std::copy(words, words + 16, shape_.screen_mask.begin());
         std::copy(words + 16, words + 32, shape_.cursor_mask.begin());
       }
-      shape_.hot_x = static_cast<int16_t>(bx);
-      shape_.hot_y = static_cast<int16_t>(cx);
+      hot_ = {static_cast<int16_t>(bx), static_cast<int16_t>(cx)};
       ++generation_;
       break;
     default:
@@ -190,7 +188,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, c
 }
 
 Rect MouseDriver::pointer_rect() const {
-  Rect r{x_ - shape_.hot_x, y_ - shape_.hot_y, x_ - shape_.hot_x + 15, y_ - shape_.hot_y + 15};
+  Rect r{x_ - hot_.x, y_ - hot_.y, x_ - hot_.x + 15, y_ - hot_.y + 15};
   return intersect(r, screen_rect());
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
 #include "platform/geometry.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo {
 
@@ -28,12 +28,7 @@ constexpr bool joins(int before, int unseen, int next) {
 // counter, movement limits and the graphics pointer shape.
 class MouseDriver {
  public:
-  struct Shape {
-    std::array<uint16_t, 16> screen_mask;
-    std::array<uint16_t, 16> cursor_mask;
-    int hot_x;
-    int hot_y;
-  };
+  // The reset's pointer, hot spot at its tip (0, 0).
   static const Shape kDefaultArrow;
   // Button changes kept for a polling program that has not seen them yet.
   static constexpr size_t kMostUnseen = 256;
@@ -74,6 +69,7 @@ class MouseDriver {
   int y() const { return y_; }
   int buttons() const { return buttons_; }
   const Shape& shape() const { return shape_; }
+  HotSpot hot() const { return hot_; }
   // The screen area the pointer covers when visible (clipped to the screen).
   Rect pointer_rect() const;
   // Changes whenever what the pointer shows (place, visibility, shape) may have changed.
@@ -98,6 +94,7 @@ class MouseDriver {
   int x_ = 0, y_ = 0, buttons_ = 0;
   int min_x_ = 0, max_x_ = kScreenWidth - 1, min_y_ = 0, max_y_ = kScreenHeight - 1;
   Shape shape_ = kDefaultArrow;
+  HotSpot hot_;
   // The buttons and position as the desktop has them now.
   int desk_mask_ = 0, desk_x_ = 0, desk_y_ = 0;
   std::deque<Change> unseen_;

@@ -164,13 +164,10 @@ TEST(MouseDriver, WhatItKeepsStaysBoundedWhateverTheDesktopSends) {
 }
 
 TEST(MouseDriver, TheDefaultPointerIsTheDriversArrow) {
-  const MouseDriver::Shape arrow = {
-      {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF,
-       0x00FF, 0x30FF, 0xF87F, 0xF87F, 0xFCFF},
-      {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00,
-       0x4600, 0x0600, 0x0300, 0x0300, 0x0000},
-      0,
-      0};
+  const Shape arrow = {{0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F,
+                        0x001F, 0x01FF, 0x00FF, 0x30FF, 0xF87F, 0xF87F, 0xFCFF},
+                       {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80,
+                        0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000}};
   MouseDriver d;
   EXPECT_EQ(d.shape().screen_mask, arrow.screen_mask) << "at power-on";
   const uint16_t other[32] = {};
@@ -182,8 +179,8 @@ TEST(MouseDriver, TheDefaultPointerIsTheDriversArrow) {
     d.call(ax, bx, cx, dx, nullptr);
     EXPECT_EQ(d.shape().screen_mask, arrow.screen_mask) << "after reset " << reset;
     EXPECT_EQ(d.shape().cursor_mask, arrow.cursor_mask);
-    EXPECT_EQ(d.shape().hot_x, 0);
-    EXPECT_EQ(d.shape().hot_y, 0);
+    EXPECT_EQ(d.hot().x, 0);
+    EXPECT_EQ(d.hot().y, 0);
   }
 }
 
