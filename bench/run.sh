@@ -13,7 +13,7 @@ if ! command -v bitmap >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq x11-apps
 fi
 build="$here/build-bench"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKERVO_TESTS=OFF >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKERVO_TESTS=OFF -DKERVO_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kervo kervo_bench >/dev/null
 
 out=$(mktemp -d)

@@ -15,7 +15,7 @@ targets=(putimag putimage msh_reader cursor_import)
 "$here/scripts/setup.sh"
 if [ -z "$build" ]; then
   build="$here/build-fuzz"
-  cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKERVO_WINDOW=OFF -DKERVO_TESTS=OFF \
+  cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DKERVO_WINDOW=OFF -DKERVO_TESTS=OFF -DKERVO_FUZZ=ON \
     -DKERVO_BENCH=OFF >/dev/null
 fi
 echo "== building the fuzz targets in $build"

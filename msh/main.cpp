@@ -3,13 +3,28 @@
 #include <vector>
 
 #include "msh/commands.h"
+#ifdef KERVO_WITH_WINDOW
 #include "platform/host/sdl_window.h"
+#endif
+
+namespace {
+
+kervo::msh::Console io{std::cout, std::cerr};
+
+// kervo-msh try runs its session in the desktop window; a build without SDL2 has none.
+int in_window(const kervo::msh::WindowSession& session) {
+#ifdef KERVO_WITH_WINDOW
+  kervo::SdlWindow window;
+  return session(window);
+#else
+  (void)session;
+  return kervo::msh::complain(io, kervo::msh::kBadFile,
+                              "cannot open a window: this kervo-msh was built without one");
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  kervo::msh::Console io{std::cout, std::cerr};
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return kervo::msh::run_tool(args, io, [](const kervo::msh::WindowSession& session) {
-    kervo::SdlWindow window;
-    return session(window);
-  });
+  return kervo::msh::run_tool({argv + 1, argv + argc}, io, in_window);
 }

@@ -18,7 +18,7 @@ if [ -z "$build" ]; then
     sanitize=ON
     build="$here/build-soak-sanitize"
   fi
-  cmake -S "$here" -B "$build" -DKERVO_SANITIZE=$sanitize -DKERVO_WINDOW=OFF -DKERVO_BENCH=OFF \
+  cmake -S "$here" -B "$build" -DKERVO_SANITIZE=$sanitize -DKERVO_WINDOW=OFF -DKERVO_TESTS=ON -DKERVO_BENCH=OFF \
     -DKERVO_FUZZ=OFF >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target kervo_soak >/dev/null

@@ -11,22 +11,26 @@ jobs="$(nproc)"
 echo "== formatting"
 "$here/scripts/check_format.sh"
 
-# Warnings are errors here. Besides the default build and the sanitizers, the two builds a
-# packager makes: Release (-O3) with GCC and with Clang.
+# Warnings are errors here, and every part a build can have is asked for by name, so that a build
+# folder whose cache left something out fails instead of passing with fewer tests. Besides the
+# default build and the sanitizers, the two builds a packager makes: Release (-O3) with GCC and
+# with Clang, the second with the fuzz targets.
 build() {
   local variant="$1"
   shift
   local dir="$here/build-test-$variant"
   echo "== $variant build"
-  cmake -S "$here" -B "$dir" -DKERVO_WERROR=ON "$@" >/dev/null
+  cmake -S "$here" -B "$dir" -DKERVO_WERROR=ON -DKERVO_WINDOW=ON -DKERVO_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $variant tests"
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure
+  ctest --test-dir "$dir" -j"$jobs" --no-tests=error --output-on-failure
 }
-build normal -DKERVO_BENCH=ON
-build sanitize -DKERVO_SANITIZE=ON -DKERVO_BENCH=OFF
-build release-gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-build release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
+build normal -DKERVO_SANITIZE=OFF -DKERVO_BENCH=ON -DKERVO_FUZZ=OFF
+build sanitize -DKERVO_SANITIZE=ON -DKERVO_BENCH=OFF -DKERVO_FUZZ=OFF
+build release-gcc -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKERVO_SANITIZE=OFF \
+  -DKERVO_BENCH=ON -DKERVO_FUZZ=OFF
+build release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKERVO_SANITIZE=OFF \
+  -DKERVO_BENCH=ON -DKERVO_FUZZ=ON
 
 echo "== real window under Xvfb"
 "$here/tests/window/run.sh" "$here/build-test-normal/kervo"

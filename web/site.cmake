@@ -2,12 +2,18 @@
 # module (kervo.js and kervo.wasm) and the gallery of pointers. Static files only: any web
 # server can serve the folder as it is.
 set(site ${CMAKE_BINARY_DIR}/site)
-set(web_host_sources web_page.cpp web_events.cpp web_keyboard.cpp web_keys.cpp)
-list(TRANSFORM web_host_sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/platform/host/)
+kervo_sources(web_host_sources
+  platform/host/web_events.cpp
+  platform/host/web_keyboard.cpp
+  platform/host/web_keys.cpp
+  platform/host/web_page.cpp)
 add_library(kervo_web_host STATIC ${web_host_sources})
 target_link_libraries(kervo_web_host PUBLIC kervo_platform)
 
-add_executable(kervo_web web/main.cpp web/companion.cpp web/folders.cpp)
+add_executable(kervo_web
+  web/companion.cpp
+  web/folders.cpp
+  web/main.cpp)
 target_link_libraries(kervo_web PRIVATE kervo_editor kervo_msh kervo_web_host)
 set_target_properties(kervo_web PROPERTIES OUTPUT_NAME kervo RUNTIME_OUTPUT_DIRECTORY ${site})
 # The program blocks in its own loops: ASYNCIFY lets it yield to the browser where it waits.
@@ -23,13 +29,12 @@ set(site_files index.html page.js page.css)
 set(site_outputs)
 foreach(f ${site_files})
   add_custom_command(OUTPUT ${site}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/${f} ${site}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${f} ${site}/${f}
     DEPENDS web/${f})
   list(APPEND site_outputs ${site}/${f})
 endforeach()
 # The gallery, served beside the page so that ?open=NAME.msh opens one.
-file(GLOB gallery CONFIGURE_DEPENDS data/pointers/*.msh)
-foreach(f ${gallery} ${CMAKE_CURRENT_SOURCE_DIR}/data/pointers/hotspots.txt)
+foreach(f ${gallery})
   get_filename_component(name ${f} NAME)
   add_custom_command(OUTPUT ${site}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${f} ${site}/${name}
