@@ -63,7 +63,7 @@ CommandLine read_command_line(const std::vector<std::string>& args, std::ostream
   if (files.empty()) return {};
   std::string message;
   CommandLine start;
-  start.opened = kervo::msh::open_shape(files[0], &message);
+  start.opened = kervo::editor::open_shape(files[0], &message);
   if (!start.opened) {
     err << "kervo: " << message << '\n';
     return end_with(kBadFile);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 // What the editor's command line asks for: to end at once with a status, what it had to say
 // already written (--help, --version, a mistake, a file that cannot be opened), or to start,
 // with the shape of the file named when one is.
 struct CommandLine {
   std::optional<int> exit_status;
-  std::optional<kervo::msh::Shape> opened;
+  std::optional<kervo::Shape> opened;
 };
 
 // Reads the arguments after the program's name: [FILE.msh], --help or -h, --version, and "--"

@@ -24,7 +24,7 @@ void shutdown() {
 
 namespace {
 
-int run(const kervo::msh::Shape* opened) {
+int run(const kervo::Shape* opened) {
   color = 0;
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
@@ -68,6 +68,6 @@ int kervo_main() {
   return run(nullptr);
 }
 
-int kervo_open(const kervo::msh::Shape& opened) {
+int kervo_open(const kervo::Shape& opened) {
   return run(&opened);
 }

@@ -22,33 +22,38 @@ uint16_t maskword(int r, bool screenmask) {
   return w;
 }
 
+// Every screen-mask row before every cursor-mask row, with the pointer hidden so that it neither
+// covers nor changes the cells.
+kervo::Shape gridshape() {
+  kervo::Shape s;
+  hidemouse();
+  for (int r = 0; r < CELLS; ++r) s.screen_mask[static_cast<size_t>(r)] = maskword(r, true);
+  for (int r = 0; r < CELLS; ++r) s.cursor_mask[static_cast<size_t>(r)] = maskword(r, false);
+  showmouse();
+  return s;
+}
+
 }  // namespace
 
-std::string cursortext() {
+std::string cursortext(const kervo::Shape& pontr) {
+  const auto words = pontr.words();
   std::string t = "unsigned int pontr[]={";
   char word[8];
-  hidemouse();
-  for (int r = 0; r < CELLS; ++r) {
-    if (r % 4 == 0) t += '\n';
-    std::snprintf(word, sizeof word, "0x%.4x", maskword(r, true));
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i == 16) t += '\n';  // the empty line between the masks
+    if (i % 4 == 0) t += '\n';
+    std::snprintf(word, sizeof word, "0x%.4x", words[i]);
     t += word;
-    t += ", ";
-  }
-  t += '\n';
-  for (int r = 0; r < CELLS; ++r) {
-    if (r % 4 == 0) t += '\n';
-    std::snprintf(word, sizeof word, "0x%.4x", maskword(r, false));
-    t += word;
-    if (r != CELLS - 1) t += ", ";
+    // Every word but the very last is followed by ", ", at a line's end too.
+    if (i != words.size() - 1) t += ", ";
   }
   t += "};\n";
-  showmouse();
   return t;
 }
 
 bool exportcursor(const char* fil) {
   std::string reason;
-  if (write_text_file(fil, cursortext(), &reason)) return true;
+  if (write_text_file(fil, cursortext(gridshape()), &reason)) return true;
   bell();
   std::fprintf(stderr, "kervo: cannot write %s: %s\n", fil, reason.c_str());
   return false;

@@ -2,11 +2,14 @@
 
 #include <string>
 
-// The cursor file's text: the array of the 16 screen-mask words and the 16 cursor-mask words,
-// read from the grid's cell centres (the pointer hidden meanwhile). Lines end in "\n", which the
-// text file output writes as CR LF.
-std::string cursortext();
+#include "platform/pointer_shape.h"
 
-// Writes the cursor file under the name. On failure, nothing is left behind, an older file of
-// that name stays as it was, the bell sounds and one line goes to standard error; false.
+// The cursor file's text for a pointer: the array line, four lines of four screen-mask words,
+// an empty line, four lines of cursor-mask words. Lines end in "\n", which the text file output
+// writes as CR LF. kervo-msh writes its pointers through this too.
+std::string cursortext(const kervo::Shape& pontr);
+
+// Writes the grid's pointer, read from the cells' centres, as a cursor file under the name. On
+// failure, nothing is left behind, an older file of that name stays as it was, the bell sounds
+// and one line goes to standard error; false.
 bool exportcursor(const char* fil);

@@ -29,15 +29,15 @@ void paintcell() {
 namespace {
 
 // The paint colour that gives each kind of pointer pixel.
-int8_t paintcolour(kervo::msh::Pixel p) {
+int8_t paintcolour(kervo::Pixel p) {
   switch (p) {
-    case kervo::msh::Pixel::Black:
+    case kervo::Pixel::Black:
       return 0;
-    case kervo::msh::Pixel::White:
+    case kervo::Pixel::White:
       return 63;
-    case kervo::msh::Pixel::Transparent:
+    case kervo::Pixel::Transparent:
       return 62;
-    case kervo::msh::Pixel::Inverted:
+    case kervo::Pixel::Inverted:
       return 5;
   }
   return 0;
@@ -45,7 +45,7 @@ int8_t paintcolour(kervo::msh::Pixel p) {
 
 }  // namespace
 
-void paintshape(const kervo::msh::Shape& shape) {
+void paintshape(const kervo::Shape& shape) {
   const int8_t kept = color;
   const int16_t x = xmouse, y = ymouse;
   for (int r = 0; r < CELLS; ++r) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 // The 16 x 16 pixel grid: the editor's document, held only as pixels on the screen.
 constexpr int GRIDX = 200;  // left and top of the frame
@@ -20,7 +20,7 @@ void drawgrid();
 void paintcell();
 // Paints every cell with the shape's pixel there, as a click paints it; the paint colour and
 // the click position are left as they were.
-void paintshape(const kervo::msh::Shape& shape);
+void paintshape(const kervo::Shape& shape);
 // The pixel that stands for cell (r, c).
 inline int cellx(int c) {
   return GRIDX + 7 + CELL * c;

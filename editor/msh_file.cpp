@@ -9,7 +9,7 @@
 
 #include "editor/msh_reader.h"
 
-namespace kervo::msh {
+namespace kervo::editor {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::optional<Shape> open_shape(const std::string& path, std::string* message) {
   return r.shape;
 }
 
-}  // namespace kervo::msh
+}  // namespace kervo::editor

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
-namespace kervo::msh {
+namespace kervo::editor {
 
 // Pointer files are a few hundred bytes; a file past this is refused unread.
 constexpr size_t kLargestInput = 1 << 20;
@@ -18,4 +18,4 @@ bool read_bytes(const std::string& path, std::string* bytes, std::string* reason
 // says where and why: "FILE: cannot read: reason" or "FILE:LINE:COLUMN: what is wrong".
 std::optional<Shape> open_shape(const std::string& path, std::string* message);
 
-}  // namespace kervo::msh
+}  // namespace kervo::editor

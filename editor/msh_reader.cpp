@@ -1,38 +1,16 @@
 #include "editor/msh_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
-namespace kervo::msh {
+namespace kervo::editor {
 
 namespace {
 
-enum class Kind { Ident, Number, Punct, Other, End, Bad };
-
-struct Token {
-  Kind kind = Kind::End;
-  std::string_view text;
-  Position at;
-};
-
-bool is_space(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 bool is_control(unsigned char c) {
   return (c < 0x20 && !is_space(c)) || c == 0x7F;
 }
-bool is_ident_start(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-bool is_digit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_ident_char(unsigned char c) {
-  return is_ident_start(c) || is_digit(c);
-}
-
 std::string hex_byte(unsigned char c) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "0x%.2x", c);
@@ -77,133 +55,9 @@ size_t text_start(std::string_view bytes) {
   return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-class Lexer {
- public:
-  explicit Lexer(std::string_view bytes) : s_(bytes), i_(text_start(bytes)) {}
-
-  Token next() {
-    if (!skip_blanks()) return bad_;
-    Token t;
-    t.at = pos_;
-    if (i_ >= s_.size()) return t;
-    const size_t begin = i_;
-    const auto c = static_cast<unsigned char>(s_[i_]);
-    if (is_ident_start(c) || is_digit(c)) {
-      t.kind = is_digit(c) ? Kind::Number : Kind::Ident;
-      while (i_ < s_.size() && is_ident_char(static_cast<unsigned char>(s_[i_]))) advance();
-    } else {
-      t.kind = std::string_view("{}[]=,;#").find(static_cast<char>(c)) != std::string_view::npos
-                   ? Kind::Punct
-                   : Kind::Other;
-      advance();
-    }
-    t.text = s_.substr(begin, i_ - begin);
-    return t;
-  }
-
-  // After a '#': the rest of the preprocessor line.
-  void skip_line() {
-    while (i_ < s_.size() && s_[i_] != '\n') advance();
-  }
-
-  const ReadError& error() const { return error_; }
-
- private:
-  void advance() {
-    if (s_[i_] == '\n') {
-      ++pos_.line;
-      pos_.column = 1;
-    } else {
-      ++pos_.column;
-    }
-    ++i_;
-  }
-
-  bool at(std::string_view what) const { return s_.substr(i_, what.size()) == what; }
-
-  // Whitespace and comments; false on a comment left open. Comments may hold any byte but
-  // control bytes: people write them in whatever code page they had.
-  bool skip_blanks() {
-    while (i_ < s_.size()) {
-      const auto c = static_cast<unsigned char>(s_[i_]);
-      if (is_space(c)) {
-        advance();
-      } else if (at("//")) {
-        while (i_ < s_.size() && s_[i_] != '\n') advance();
-      } else if (at("/*")) {
-        const Position start = pos_;
-        advance();
-        advance();
-        while (i_ < s_.size() && !at("*/")) advance();
-        if (i_ >= s_.size()) {
-          error_ = {start, "this comment is never closed"};
-          return false;
-        }
-        advance();
-        advance();
-      } else {
-        return true;
-      }
-    }
-    return true;
-  }
-
-  std::string_view s_;
-  size_t i_;
-  Position pos_;
-  const Token bad_{Kind::Bad, {}, {}};
-  ReadError error_;
-};
-
-struct Number {
-  bool ok = false;
-  uint32_t value = 0;  // held at 0x10000 once over 0xffff
-};
-
-bool valid_suffix(std::string_view s) {
-  if (!s.empty() && (s.front() == 'u' || s.front() == 'U')) {
-    s.remove_prefix(1);
-  } else if (!s.empty() && (s.back() == 'u' || s.back() == 'U')) {
-    s.remove_suffix(1);
-  }
-  return s.empty() || s == "l" || s == "L" || s == "ll" || s == "LL";
-}
-
-// C's integer constants: hexadecimal after 0x, octal after a leading 0, else decimal, with the
-// suffixes u and l.
-Number parse_number(std::string_view t) {
-  unsigned base = 10;
-  size_t i = 0;
-  if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    base = 16;
-    i = 2;
-  } else if (t[0] == '0') {
-    base = 8;
-  }
-  const size_t first = i;
-  Number n;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    unsigned d;
-    if (c >= '0' && c <= '9') {
-      d = static_cast<unsigned>(c - '0');
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      d = static_cast<unsigned>(c - 'a' + 10);
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      d = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      break;
-    }
-    if (d >= base) return n;
-    n.value = std::min<uint32_t>(n.value * base + d, 0x10000);
-  }
-  n.ok = i > first && valid_suffix(t.substr(i));
-  return n;
-}
-
 class Parser {
  public:
-  explicit Parser(std::string_view bytes) : bytes_(bytes), lex_(bytes) {}
+  explicit Parser(std::string_view bytes) : bytes_(bytes), lex_(bytes.substr(text_start(bytes))) {}
 
   ReadResult read() {
     if (!all_text()) return result_;
@@ -326,4 +180,4 @@ ReadResult read_msh(std::string_view bytes) {
   return Parser(bytes).read();
 }
 
-}  // namespace kervo::msh
+}  // namespace kervo::editor

@@ -4,20 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/shape.h"
+#include "editor/c_tokens.h"
+#include "platform/pointer_shape.h"
 
-namespace kervo::msh {
-
-// Lines count from 1 at each line feed; columns from 1, a byte each.
-struct Position {
-  int line = 1;
-  int column = 1;
-};
-
-struct ReadError {
-  Position at;
-  std::string message;
-};
+namespace kervo::editor {
 
 struct ReadResult {
   std::optional<Shape> shape;
@@ -29,4 +19,4 @@ struct ReadResult {
 // function of the bytes: any input gives a shape or the first thing wrong, never more.
 ReadResult read_msh(std::string_view bytes);
 
-}  // namespace kervo::msh
+}  // namespace kervo::editor

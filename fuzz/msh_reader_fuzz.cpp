@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/export.h"
 #include "editor/msh_reader.h"
-#include "msh/msh_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const kervo::msh::ReadResult r = kervo::msh::read_msh(bytes);
+  const kervo::editor::ReadResult r = kervo::editor::read_msh(bytes);
   if (r.shape) {
-    const kervo::msh::ReadResult again = kervo::msh::read_msh(kervo::msh::msh_text(*r.shape));
+    const kervo::editor::ReadResult again = kervo::editor::read_msh(cursortext(*r.shape));
     if (!again.shape || !(*again.shape == *r.shape)) __builtin_trap();
     return 0;
   }

@@ -6,12 +6,18 @@ void areasave::save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t
   pixels.clear();
   fh = -1;
   // A leftover of an editor that was killed goes. A file that another editor in this folder
-  // holds stays, and its area is kept here: nothing is wrong, so the bell stays quiet.
+  // holds, or another user's, stays, and its area is kept here: nothing is wrong, so the bell
+  // stays quiet.
   if (dos_delete(fil) != 0 && dos_exterror() == DOSERR_SHARING) {
     keep(x1, y1, x2, y2);
     return;
   }
   handle = static_cast<int16_t>(dos_create(fil));
+  if (handle < 0) {
+    bell();  // the folder takes no file; nothing is written to a handle that is none
+    keep(x1, y1, x2, y2);
+    return;
+  }
   if (getimag(x1, y1, x2, y2)) {
     fh = handle;  // held open, and read back through this handle, until the restore
     return;

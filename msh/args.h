@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

@@ -1,9 +1,9 @@
+#include "editor/export.h"
 #include "editor/msh_file.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/cur_reader.h"
 #include "msh/files.h"
-#include "msh/msh_text.h"
 #include "msh/png_header.h"
 #include "msh/rgba.h"
 #include "msh/usage.h"
@@ -55,7 +55,7 @@ Imported import_xbm(const std::string& bytes, const Args& a, Console& io) {
   if (!a.has("--mask")) return xbm_pointer(*source, nullptr);
   const std::string& path = a.values.at("--mask");
   std::string mask_bytes, reason;
-  if (!read_bytes(path, &mask_bytes, &reason)) {
+  if (!editor::read_bytes(path, &mask_bytes, &reason)) {
     complain(io, kBadFile, path + ": cannot read: " + reason);
     return import_error("");
   }
@@ -96,7 +96,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
   }
 
   std::string bytes, reason;
-  if (!read_bytes(*in, &bytes, &reason)) {
+  if (!editor::read_bytes(*in, &bytes, &reason)) {
     return complain(io, kBadFile, *in + ": cannot read: " + reason);
   }
   // What the file is comes from its bytes, never from its name.
@@ -126,7 +126,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
 
   // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
   const std::string& out = a->values.at("-o");
-  if (!write_bytes(out, dos_line_ends(msh_text(*got.shape)), &reason)) {
+  if (!write_bytes(out, dos_line_ends(cursortext(*got.shape)), &reason)) {
     return complain(io, kBadFile, out + ": cannot write: " + reason);
   }
   // The saved file has no hot spot: say where the source had it.

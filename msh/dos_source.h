@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

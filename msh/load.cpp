@@ -6,7 +6,7 @@ namespace kervo::msh {
 
 std::optional<Shape> load_shape(const std::string& path, Console& io) {
   std::string message;
-  std::optional<Shape> shape = open_shape(path, &message);
+  std::optional<Shape> shape = editor::open_shape(path, &message);
   if (!shape) complain(io, kBadFile, message);
   return shape;
 }

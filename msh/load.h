@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "editor/shape.h"
 #include "msh/console.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "editor/shape.h"
 #include "platform/host/png.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

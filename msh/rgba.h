@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "editor/shape.h"
 #include "platform/host/png.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

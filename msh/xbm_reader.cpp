@@ -2,100 +2,51 @@
 
 #include <cstdint>
 
+#include "editor/c_tokens.h"
+
 namespace kervo::msh {
 
 namespace {
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 bool ends_with(std::string_view s, std::string_view end) {
   return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-// Words (names and numbers alike), single punctuation characters, and "#define" as one token;
-// blanks and comments between them.
+// The C tokens, but "#define" and the like as one: a '#' with a name right after it.
 class Tokens {
  public:
-  explicit Tokens(std::string_view s) : s_(s) {}
+  explicit Tokens(std::string_view s) : lex_(s) {}
 
   // The next token; empty at the end, and on a comment never closed (bad() then).
   std::string_view next() {
-    skip_blanks();
-    if (i_ >= s_.size()) return {};
-    const size_t begin = i_;
-    if (s_[i_] == '#') {
-      ++i_;
-      while (i_ < s_.size() && is_word_char(s_[i_])) ++i_;
-    } else if (is_word_char(s_[i_])) {
-      while (i_ < s_.size() && is_word_char(s_[i_])) ++i_;
-    } else {
-      ++i_;
-    }
-    return s_.substr(begin, i_ - begin);
+    const editor::Token t = lex_.next();
+    if (t.text != "#") return t.text;
+    editor::Lexer after = lex_;
+    const editor::Token name = after.next();
+    const bool joined = (name.kind == editor::Kind::Ident || name.kind == editor::Kind::Number) &&
+                        name.text.data() == t.text.data() + 1;
+    if (!joined) return t.text;
+    lex_ = after;
+    return {t.text.data(), 1 + name.text.size()};
   }
 
   std::string_view peek() {
-    const size_t at = i_;
-    const std::string_view t = next();
-    i_ = at;
-    return t;
+    Tokens ahead = *this;
+    return ahead.next();
   }
 
-  bool bad() const { return unclosed_; }
+  bool bad() const { return lex_.failed(); }
 
  private:
-  void skip_blanks() {
-    while (i_ < s_.size()) {
-      if (is_space(s_[i_])) {
-        ++i_;
-      } else if (s_.substr(i_, 2) == "//") {
-        while (i_ < s_.size() && s_[i_] != '\n') ++i_;
-      } else if (s_.substr(i_, 2) == "/*") {
-        const size_t end = s_.find("*/", i_ + 2);
-        if (end == std::string_view::npos) {
-          unclosed_ = true;
-          i_ = s_.size();
-        } else {
-          i_ = end + 2;
-        }
-      } else {
-        return;
-      }
-    }
-  }
-
-  std::string_view s_;
-  size_t i_ = 0;
-  bool unclosed_ = false;
+  editor::Lexer lex_;
 };
 
-// A C integer constant, decimal, octal or hexadecimal; nothing when it is none or over limit.
+// A C integer constant, decimal, octal or hexadecimal, without a suffix; nothing when it is none
+// or over limit.
 std::optional<uint32_t> number(std::string_view t, uint32_t limit) {
-  unsigned base = 10;
-  size_t i = 0;
-  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    base = 16;
-    i = 2;
-  } else if (t.size() > 1 && t[0] == '0') {
-    base = 8;
-  }
-  if (i >= t.size()) return std::nullopt;
-  uint32_t v = 0;
-  for (; i < t.size(); ++i) {
-    const char c = t[i];
-    unsigned d = 99;
-    if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-    if (d >= base) return std::nullopt;
-    v = v * base + d;
-    if (v > limit) return std::nullopt;
-  }
-  return v;
+  const editor::Number n = editor::parse_number(t);
+  if (!n.ok || !n.suffix.empty() || n.value > limit) return std::nullopt;
+  return n.value;
 }
 
 }  // namespace

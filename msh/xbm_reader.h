@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/shape.h"
 #include "msh/imported.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh {
 

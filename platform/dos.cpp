@@ -26,6 +26,7 @@ int32_t biostime(int /*cmd*/, int32_t /*newtime*/) {
 void delay(unsigned ms) {
   kervo::Machine& m = machine();
   m.mouse.program_waits();
+  m.keyboard.refill();
   m.host.sleep(m, ms);
 }
 

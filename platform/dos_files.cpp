@@ -80,6 +80,8 @@ int DosFiles::remove(const char* name) {
   if (made != created_.end() && made->second != id && ours(made->second)) {
     return fail(DOSERR_ACCESS);  // someone put another file in the place of one still open here
   }
+  // Another user's file is theirs to remove, held or left behind: it stays, as a held one does.
+  if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) return fail(DOSERR_SHARING);
   if (S_ISREG(st.st_mode) && !ours(id)) {
     // Held or not, only a look at the file itself tells; one that cannot be looked at stays.
     const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

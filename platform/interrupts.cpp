@@ -35,8 +35,11 @@ void int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
   *out = *in;
   if (intno != 0x33) return;
   kervo::Machine& m = machine();
-  if (out->ax == 3) m.poll(kervo::PollKind::Buttons);
+  const bool status = out->ax == 3;
+  if (status) m.poll(kervo::PollKind::Buttons);
   m.mouse.call(out->ax, out->bx, out->cx, out->dx, segs != nullptr ? segs->es : nullptr);
+  // Keys typed after the click just reported may follow it now.
+  if (status) m.keyboard.refill();
 }
 
 void int86(int intno, REGS* in, REGS* out) {

@@ -76,7 +76,7 @@ void Machine::compose(const Rect& area, uint32_t* out, size_t stride) const {
   // The driver's rule per pixel value: (pixel AND screen mask) XOR cursor mask, each mask bit
   // standing for all four bits; bit 15 is the leftmost column.
   const auto& shape = mouse.shape();
-  const int ox = mouse.x() - shape.hot_x, oy = mouse.y() - shape.hot_y;
+  const int ox = mouse.x() - mouse.hot().x, oy = mouse.y() - mouse.hot().y;
   const Rect p = intersect(a, {ox, oy, ox + 15, oy + 15});
   for (int y = p.top; y <= p.bottom; ++y) {
     const int row = y - oy;

@@ -5,13 +5,11 @@
 namespace kervo {
 
 // The arrow that Microsoft-compatible mouse drivers install on reset, hot spot at its tip.
-const MouseDriver::Shape MouseDriver::kDefaultArrow = {
+const Shape MouseDriver::kDefaultArrow = {
     {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x00FF,
      0x30FF, 0xF87F, 0xF87F, 0xFCFF},
     {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600,
-     0x0600, 0x0300, 0x0300, 0x0000},
-    0,
-    0};
+     0x0600, 0x0300, 0x0300, 0x0000}};
 
 void MouseDriver::reset() {
   hide_counter_ = -1;
@@ -20,6 +18,7 @@ void MouseDriver::reset() {
   min_y_ = 0;
   max_y_ = kScreenHeight - 1;
   shape_ = kDefaultArrow;
+  hot_ = {};
   ++generation_;
 }
 
@@ -30,6 +29,16 @@ void MouseDriver::place(int x, int y) {
   x_ = nx;
   y_ = ny;
   ++generation_;
+}
+
+void MouseDriver::queue(int mask, int x, int y) {
+  unseen_.push_back({mask, x, y, ++queued_});
+  if (mask == 0) last_click_end_ = queued_;
+}
+
+void MouseDriver::drop_unseen() {
+  unseen_.clear();
+  done_ = queued_;
 }
 
 void MouseDriver::host_move(int x, int y) {
@@ -55,10 +64,10 @@ void MouseDriver::host_buttons(int mask, int x, int y) {
   if (n > 0 && joins(before, unseen_.back().mask, mask)) {
     unseen_.back().mask = mask;
   } else if (n < kMostUnseen) {
-    unseen_.push_back({mask, x, y});
+    queue(mask, x, y);
   } else {
     // A desktop that sends more than a program can take: it sees the buttons as they are.
-    unseen_.clear();
+    drop_unseen();
     report_desk();
   }
 }
@@ -75,6 +84,10 @@ void MouseDriver::program_polls(bool buttons) {
   if (!watching()) look_away();
 }
 
+void MouseDriver::program_reads_key() {
+  if (watching() && polls_elsewhere_ > 0) --polls_elsewhere_;
+}
+
 void MouseDriver::program_waits() {
   waited_ = true;
   look_away();
@@ -82,7 +95,7 @@ void MouseDriver::program_waits() {
 
 // Changes the program was not looking for are dropped; the pointer goes where the mouse is.
 void MouseDriver::look_away() {
-  unseen_.clear();
+  drop_unseen();
   changed_at_last_status_ = false;
   if (move_waits_) {
     move_waits_ = false;
@@ -92,7 +105,7 @@ void MouseDriver::look_away() {
 
 // Looking again: a button held now is seen as pressed here, one let go as released.
 void MouseDriver::report_desk() {
-  if (desk_mask_ != buttons_) unseen_.push_back({desk_mask_, desk_x_, desk_y_});
+  if (desk_mask_ != buttons_) queue(desk_mask_, desk_x_, desk_y_);
 }
 
 // The status read right after one that reported a button change belongs to the same instant
@@ -111,6 +124,7 @@ void MouseDriver::take_status() {
   }
   const Change c = unseen_.front();
   unseen_.pop_front();
+  done_ = c.number;
   place(c.x, c.y);
   buttons_ = c.mask;
   changed_at_last_status_ = true;
@@ -165,8 +179,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, c
         std::copy(words, words + 16, shape_.screen_mask.begin());
         std::copy(words + 16, words + 32, shape_.cursor_mask.begin());
       }
-      shape_.hot_x = static_cast<int16_t>(bx);
-      shape_.hot_y = static_cast<int16_t>(cx);
+      hot_ = {static_cast<int16_t>(bx), static_cast<int16_t>(cx)};
       ++generation_;
       break;
     default:
@@ -175,7 +188,7 @@ void MouseDriver::call(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx, c
 }
 
 Rect MouseDriver::pointer_rect() const {
-  Rect r{x_ - shape_.hot_x, y_ - shape_.hot_y, x_ - shape_.hot_x + 15, y_ - shape_.hot_y + 15};
+  Rect r{x_ - hot_.x, y_ - hot_.y, x_ - hot_.x + 15, y_ - hot_.y + 15};
   return intersect(r, screen_rect());
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 
 #include "platform/geometry.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo {
 
@@ -28,12 +28,7 @@ constexpr bool joins(int before, int unseen, int next) {
 // counter, movement limits and the graphics pointer shape.
 class MouseDriver {
  public:
-  struct Shape {
-    std::array<uint16_t, 16> screen_mask;
-    std::array<uint16_t, 16> cursor_mask;
-    int hot_x;
-    int hot_y;
-  };
+  // The reset's pointer, hot spot at its tip (0, 0).
   static const Shape kDefaultArrow;
   // Button changes kept for a polling program that has not seen them yet.
   static constexpr size_t kMostUnseen = 256;
@@ -53,12 +48,20 @@ class MouseDriver {
   // buttons (the status call follows), of the keyboard or the clock; a delay.
   void program_polls(bool buttons);
   void program_waits();
+  // The keyboard poll just told found a key, which the program goes on to read: that poll was
+  // part of its loop, not a look elsewhere.
+  void program_reads_key();
 
   bool watching() const { return polls_buttons(polls_elsewhere_, waited_); }
   bool has_pending() const { return !unseen_.empty(); }
   size_t pending() const { return unseen_.size(); }
   // The next status read belongs to the same instant as the button change just reported.
   bool settling() const { return changed_at_last_status_; }
+  // The button changes are numbered as they come. The last that let every button go ends a
+  // click; a keystroke that comes after it waits until the program has seen (or missed) the
+  // changes up to it, so that a click finished before a key reaches the program first.
+  uint64_t last_click_end() const { return last_click_end_; }
+  uint64_t last_done() const { return done_; }
 
   bool visible() const { return hide_counter_ == 0; }
   int hide_counter() const { return hide_counter_; }
@@ -66,6 +69,7 @@ class MouseDriver {
   int y() const { return y_; }
   int buttons() const { return buttons_; }
   const Shape& shape() const { return shape_; }
+  HotSpot hot() const { return hot_; }
   // The screen area the pointer covers when visible (clipped to the screen).
   Rect pointer_rect() const;
   // Changes whenever what the pointer shows (place, visibility, shape) may have changed.
@@ -76,9 +80,12 @@ class MouseDriver {
     int mask;
     int x;
     int y;
+    uint64_t number;
   };
   void reset();
   void place(int x, int y);
+  void queue(int mask, int x, int y);
+  void drop_unseen();
   void look_away();
   void report_desk();
   void take_status();
@@ -87,9 +94,13 @@ class MouseDriver {
   int x_ = 0, y_ = 0, buttons_ = 0;
   int min_x_ = 0, max_x_ = kScreenWidth - 1, min_y_ = 0, max_y_ = kScreenHeight - 1;
   Shape shape_ = kDefaultArrow;
+  HotSpot hot_;
   // The buttons and position as the desktop has them now.
   int desk_mask_ = 0, desk_x_ = 0, desk_y_ = 0;
   std::deque<Change> unseen_;
+  // The number of the last change queued, of the last that let every button go, and of the last
+  // that the program has seen or that was dropped.
+  uint64_t queued_ = 0, last_click_end_ = 0, done_ = 0;
   // A move came while changes waited; the pointer goes to the desktop's place after them.
   bool move_waits_ = false;
   bool changed_at_last_status_ = false;

@@ -41,7 +41,7 @@ class EditorOpen : public Sandbox {
   RunOutcome open(const std::string& bytes) {
     msh::test::write_file("opened.msh", bytes);
     std::string message;
-    const auto shape = msh::open_shape("opened.msh", &message);
+    const auto shape = editor::open_shape("opened.msh", &message);
     EXPECT_TRUE(shape) << message;
     return run_scripted([&shape] { return kervo_open(*shape); });
   }

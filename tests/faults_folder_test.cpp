@@ -180,6 +180,77 @@ INSTANTIATE_TEST_SUITE_P(Faults, KilledEditor, ::testing::ValuesIn(every_area())
 
 // ---------------------------------------------------------------------------------------------
 
+// A file of another user under the name the editor wants, made by root for the editor run as
+// nobody: one left behind (0600, as save files are made) or one anyone may read. Whether the
+// folder is shared as /tmp is (sticky, anyone writes) or is the editor's own, the file is
+// another's: it stays as it is, and the area is kept in memory as beside another editor, silently.
+enum class Folder { Shared, Own };
+
+class AnotherUsersFile : public Sandbox,
+                         public ::testing::WithParamInterface<std::tuple<Area, Folder, fs::perms>> {
+};
+
+TEST_P(AnotherUsersFile, StaysAndTheAreaIsKeptInMemorySilently) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  const Area& a = std::get<0>(GetParam());
+  const uid_t nobody = 65534;
+  if (std::get<1>(GetParam()) == Folder::Shared) {
+    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+  } else {
+    ASSERT_EQ(::chown(dir.c_str(), nobody, nobody), 0);
+  }
+  std::ofstream(a.file) << "root's";
+  fs::permissions(a.file, std::get<2>(GetParam()));
+
+  OtherEditor editor(
+      [&a](ScriptedHost& h, OtherEditor& me) {
+        h.click(cx(8), cy(8));
+        auto before = std::make_shared<Pixels>();
+        h.check([before](Machine& mm) { *before = pixels(mm); });
+        a.reach(h);
+        a.open(h);
+        h.check([&me](Machine& mm) {
+          me.say("bells " + std::to_string(mm.bells) + ", files open " +
+                 std::to_string(mm.files.open_count()));
+        });
+        a.close(h);
+        h.check([&me, before](Machine& mm) {
+          me.say(compare(mm, *before, "another-users-file") + ", bells " +
+                 std::to_string(mm.bells));
+        });
+        h.key(kAltX);
+      },
+      nobody, nobody);
+  editor.say("start");
+  const std::string bells = "bells " + std::to_string(a.bells_on_open);
+  EXPECT_EQ(editor.hear(), bells + ", files open " + (is_main(a) ? "0" : "1"))
+      << "the area is in memory, the main window's in its file";
+  EXPECT_EQ(editor.hear(), "same, " + bells);
+  EXPECT_EQ(editor.hear(), "end 1");
+  EXPECT_EQ(read_file(a.file), "root's");
+  struct stat st = {};
+  ASSERT_EQ(::stat(a.file, &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(files(), std::vector<std::string>{a.file}) << "nothing else is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AnotherUsersFile,
+    ::testing::Combine(::testing::ValuesIn(every_area()),
+                       ::testing::Values(Folder::Shared, Folder::Own),
+                       ::testing::Values(fs::perms::owner_read | fs::perms::owner_write,
+                                         fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::others_read)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Folder::Shared ? "InASharedFolder"
+                                                        : "InTheEditorsFolder") +
+             ((std::get<2>(info.param) & fs::perms::others_read) != fs::perms::none ? "Readable"
+                                                                                    : "Private");
+    });
+
+// ---------------------------------------------------------------------------------------------
+
 // What happens to the save file while its area is open. Through the name (removed, replaced) the
 // handle this editor holds is not reached; in the file itself (cut short, emptied) or in its
 // reading (failed reads and seeks) the area is lost.

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "editor/shape.h"
 #include "platform/host/png.h"
+#include "platform/pointer_shape.h"
 #include "tests/editor_script.h"
 
 // The gallery in data/pointers/: the classic pointers, each painted through the editor's menus
@@ -67,12 +67,12 @@ inline const Pointer kGallery[] = {
 struct Kind {
   char cell;
   int item;
-  msh::Pixel pixel;
+  Pixel pixel;
 };
-inline constexpr Kind kKinds[] = {{'B', 0, msh::Pixel::Black},
-                                  {'W', 1, msh::Pixel::White},
-                                  {'R', 3, msh::Pixel::Inverted},
-                                  {'.', -1, msh::Pixel::Transparent}};
+inline constexpr Kind kKinds[] = {{'B', 0, Pixel::Black},
+                                  {'W', 1, Pixel::White},
+                                  {'R', 3, Pixel::Inverted},
+                                  {'.', -1, Pixel::Transparent}};
 
 // Paints the pointer, a paint colour at a time, and saves it as NAME.msh.
 inline void paint_and_save(ScriptedHost& host, const Pointer& p) {
@@ -111,7 +111,7 @@ inline std::string hotspot_table() {
 // The pointer as the driver draws it over cyan, colour 3 of the default palette, where each kind
 // of pixel looks different (inverted ones light red, colour 12), with a margin of 4 pixels,
 // enlarged 6 times.
-inline Image gallery_view(const msh::Shape& shape) {
+inline Image gallery_view(const Shape& shape) {
   constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kCyan = 0x00AAAA, kLightRed = 0xFF5555;
   constexpr int kScale = 6, kMargin = 4, kSide = 16 + 2 * kMargin;
   Image view;
@@ -121,10 +121,10 @@ inline Image gallery_view(const msh::Shape& shape) {
       const int c = x / kScale - kMargin, r = y / kScale - kMargin;
       uint32_t rgb = kCyan;
       if (c >= 0 && c < 16 && r >= 0 && r < 16) {
-        const msh::Pixel pixel = shape.at(r, c);
-        if (pixel == msh::Pixel::Black) rgb = kBlack;
-        if (pixel == msh::Pixel::White) rgb = kWhite;
-        if (pixel == msh::Pixel::Inverted) rgb = kLightRed;
+        const Pixel pixel = shape.at(r, c);
+        if (pixel == Pixel::Black) rgb = kBlack;
+        if (pixel == Pixel::White) rgb = kWhite;
+        if (pixel == Pixel::Inverted) rgb = kLightRed;
       }
       view.argb.push_back(0xFF000000u | rgb);
     }

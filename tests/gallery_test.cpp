@@ -24,7 +24,7 @@ class Gallery : public Sandbox, public ::testing::WithParamInterface<Pointer> {}
 TEST_P(Gallery, IsWhatTheEditorSavesForThePicture) {
   const Pointer& p = GetParam();
   const std::string saved = saved_by_the_editor(host, p);
-  const auto shape = msh::read_msh(saved).shape;
+  const auto shape = editor::read_msh(saved).shape;
   ASSERT_TRUE(shape) << p.name;
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {

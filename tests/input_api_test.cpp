@@ -55,7 +55,7 @@ TEST_F(InputApi, EveryResetGivesBackTheDriversStartState) {
     EXPECT_EQ(m.mouse.hide_counter(), -1);
     EXPECT_EQ(m.mouse.shape().screen_mask, MouseDriver::kDefaultArrow.screen_mask);
     EXPECT_EQ(m.mouse.shape().cursor_mask, MouseDriver::kDefaultArrow.cursor_mask);
-    EXPECT_EQ(m.mouse.shape().hot_x, MouseDriver::kDefaultArrow.hot_x);
+    EXPECT_EQ(m.mouse.hot().x, 0);
     placemouse(639, 479);
     EXPECT_EQ(m.mouse.x(), 639);
     EXPECT_EQ(m.mouse.y(), 479);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/export.h"
 #include "editor/msh_reader.h"
-#include "msh/msh_text.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -37,7 +37,7 @@ TEST_F(MshCom, IsTheSourceAssembledWithThePointer) {
     distinct.screen_mask[static_cast<size_t>(i)] = static_cast<uint16_t>(0x1357 * (i + 1));
     distinct.cursor_mask[static_cast<size_t>(i)] = static_cast<uint16_t>(0xfedc ^ 0x0f1e * i);
   }
-  write_file("distinct.msh", msh_text(distinct));
+  write_file("distinct.msh", cursortext(distinct));
   const struct {
     std::string file;
     std::vector<std::string> hotspot;
@@ -53,7 +53,7 @@ TEST_F(MshCom, IsTheSourceAssembledWithThePointer) {
     const Ran r = run_msh(args);
     ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
     EXPECT_EQ(r.out + r.err, "");
-    const auto shape = read_msh(read_file(c.file)).shape;
+    const auto shape = editor::read_msh(read_file(c.file)).shape;
     ASSERT_TRUE(shape) << c.file;
     const std::string com = read_file("SHOW.COM");
     EXPECT_EQ(com, assembled(*shape, c.hot))

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "msh/msh_text.h"
+#include "editor/export.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -41,7 +41,7 @@ std::vector<std::pair<std::string, Words>> shapes() {
   for (size_t i = 0; i < 32; ++i) {
     all[1].second[i] = i < 16 ? (i < 8 ? 0x00ff : 0xff00) : (i < 24 ? 0x0f0f : 0xf0f0);
   }
-  for (const auto& [name, words] : all) write_file(name, msh_text(Shape::from_words(words)));
+  for (const auto& [name, words] : all) write_file(name, cursortext(Shape::from_words(words)));
   write_file("arrow.msh", read_file(arrow_path()));
   write_file("mixed.msh", kMixedMsh);
   return all;

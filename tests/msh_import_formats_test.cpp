@@ -38,7 +38,7 @@ Picture picture_of(const Shape& s) {
 Picture saved_picture(const std::string& path) {
   const std::string bytes = read_file(path);
   EXPECT_EQ(bytes.size(), 298u) << path;
-  const ReadResult r = read_msh(bytes);
+  const editor::ReadResult r = editor::read_msh(bytes);
   EXPECT_TRUE(r.shape) << path << ": " << r.error.message;
   return r.shape ? picture_of(*r.shape) : Picture{};
 }
@@ -199,7 +199,7 @@ TEST_F(MshImportFormats, TheEditorsOwnXbmExportComesBack) {
   const Ran r = run_msh({"import", "arrow.xbm", "--mask", "arrow_mask.xbm", "-o", "arrow.msh"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("hot spot 2,5"), std::string::npos) << r.out;
-  Picture expected = picture_of(*read_msh(read_file(arrow_path())).shape);
+  Picture expected = picture_of(*editor::read_msh(read_file(arrow_path())).shape);
   for (std::string& row : expected) std::replace(row.begin(), row.end(), 'R', 'B');
   EXPECT_EQ(saved_picture("arrow.msh"), expected);
 }
@@ -302,7 +302,7 @@ TEST_F(MshImportFormats, OpacityAndBrightnessDecideEachPixel) {
 }
 
 TEST_F(MshImportFormats, AWindowsCursorsMasksAreTheDriversMasks) {
-  const Shape mixed_shape = *read_msh(kMixedMsh).shape;
+  const Shape mixed_shape = *editor::read_msh(kMixedMsh).shape;
   write_file("mixed.cur", windows_cursor(mixed_shape, {5, 9}));
   write_file("swapped.cur", windows_cursor(mixed_shape, {0, 15}, {16, 16, 1, 0xFFFFFF, 0x000000}));
   for (const auto& [file, hot] : {std::pair{"mixed.cur", "5,9"}, {"swapped.cur", "0,15"}}) {
@@ -317,7 +317,7 @@ TEST_F(MshImportFormats, AWindowsCursorsMasksAreTheDriversMasks) {
 }
 
 TEST_F(MshImportFormats, BrokenOrUnsuitableFilesAreRefusedWithTheReason) {
-  const Shape arrow = *read_msh(read_file(arrow_path())).shape;
+  const Shape arrow = *editor::read_msh(read_file(arrow_path())).shape;
   write_file("big.cur", windows_cursor(arrow, {0, 0}, {32, 32}));
   write_file("colour.cur", windows_cursor(arrow, {0, 0}, {16, 16, 4}));
   write_file("red.cur", windows_cursor(arrow, {0, 0}, {16, 16, 1, 0x000000, 0xFF0000}));

@@ -61,7 +61,7 @@ TEST_F(MshImport, AnEditorFileOfAllFourKindsComesBackByteForByte) {
       "WWWWWWWWWWWWWWWW", "BBBBBBBBBBBBBBBB", "RRRRRRRRRRRRRRRR", "R.R.R.R.R.R.R.R.",
       ".B.W.R.B.W.R.B.W", "................", "BBBBBBBB........", "RWB.............."};
   paint_and_save(picture, "mixed");
-  const ReadResult painted = read_msh(read_file("mixed.msh"));
+  const editor::ReadResult painted = editor::read_msh(read_file("mixed.msh"));
   ASSERT_TRUE(painted.shape);
   for (Pixel p : {Pixel::Black, Pixel::White, Pixel::Transparent, Pixel::Inverted}) {
     EXPECT_GT(painted.shape->count(p), 10) << "every kind was painted";

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/export.h"
 #include "editor/msh_reader.h"
-#include "msh/msh_text.h"
 #include "tests/support.h"
 
-namespace kervo::msh {
+namespace kervo::editor {
 namespace {
 
 // The fuzz target's checks, over inputs from a fixed seed so that every run is the same.
@@ -60,7 +60,7 @@ void expect_sound(const std::string& bytes, bool* read_ok) {
   const ReadResult r = read_msh(bytes);
   *read_ok = r.shape.has_value();
   if (r.shape) {
-    const ReadResult again = read_msh(msh_text(*r.shape));
+    const ReadResult again = read_msh(cursortext(*r.shape));
     ASSERT_TRUE(again.shape);
     EXPECT_EQ(*again.shape, *r.shape);
     return;
@@ -94,4 +94,4 @@ TEST(MshReaderRobustness, AnyBytesGiveAShapeOrOneErrorInsideTheFile) {
 }
 
 }  // namespace
-}  // namespace kervo::msh
+}  // namespace kervo::editor

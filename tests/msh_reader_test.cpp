@@ -7,7 +7,7 @@
 
 #include "tests/support.h"
 
-namespace kervo::msh {
+namespace kervo::editor {
 namespace {
 
 // The arrow of docs/arrow.msh, word by word as the README lists it.
@@ -146,4 +146,4 @@ TEST(MshReader, CountsLinesAtLineFeedsWhateverTheLineEnds) {
 }
 
 }  // namespace
-}  // namespace kervo::msh
+}  // namespace kervo::editor

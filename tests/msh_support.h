@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/shape.h"
 #include "msh/commands.h"
+#include "platform/pointer_shape.h"
 
 namespace kervo::msh::test {
 

@@ -20,7 +20,7 @@ class GalleryDocs : public Sandbox, public ::testing::WithParamInterface<Pointer
 TEST_P(GalleryDocs, PaintedAndSaved) {
   const Pointer& p = GetParam();
   const std::string saved = saved_by_the_editor(host, p);
-  const auto shape = msh::read_msh(saved).shape;
+  const auto shape = editor::read_msh(saved).shape;
   ASSERT_TRUE(shape) << p.name;
   const auto dir = docs_root() / "data" / "pointers";
   std::filesystem::create_directories(dir);

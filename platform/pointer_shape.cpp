@@ -1,6 +1,6 @@
-#include "editor/shape.h"
+#include "platform/pointer_shape.h"
 
-namespace kervo::msh {
+namespace kervo {
 
 namespace {
 
@@ -52,4 +52,4 @@ Shape Shape::from_words(const std::array<uint16_t, 32>& words) {
   return s;
 }
 
-}  // namespace kervo::msh
+}  // namespace kervo

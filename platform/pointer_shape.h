@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kervo::msh {
+namespace kervo {
 
 // What the driver does at one pointer pixel: (screen AND screen mask) XOR cursor mask.
 enum class Pixel {
@@ -14,8 +14,9 @@ enum class Pixel {
   Inverted,     // screen bit 1, cursor bit 1
 };
 
-// A pointer as the driver's function 9 takes it: 16 screen-mask words, then 16 cursor-mask
-// words, a word a row from the top, bit 15 the leftmost column.
+// A graphics pointer as the mouse driver's function 9 takes it and as the editor saves it: 16
+// screen-mask words, then 16 cursor-mask words, a word a row from the top, bit 15 the leftmost
+// column.
 struct Shape {
   std::array<uint16_t, 16> screen_mask{};
   std::array<uint16_t, 16> cursor_mask{};
@@ -36,4 +37,4 @@ struct HotSpot {
   int y = 0;
 };
 
-}  // namespace kervo::msh
+}  // namespace kervo
