@@ -53,6 +53,19 @@ bool resolve(const std::string& path, std::string* target, std::string* reason) 
   return fail(reason, ELOOP);
 }
 
+// Takes the room for size bytes without changing the file's length. The browser's file system
+// has no fallocate and needs none: it is memory.
+int reserve_room(int fd, off_t size) {
+#ifdef __EMSCRIPTEN__
+  (void)fd;
+  (void)size;
+  errno = EOPNOTSUPP;
+  return -1;
+#else
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
+#endif
+}
+
 // Writes bytes over the file itself, for a file that cannot be replaced. The room for the new
 // bytes is taken first, so that a full disk stops the write before anything is changed; then
 // every new byte is on disk before what is left of the old length is cut off.
@@ -64,9 +77,7 @@ bool rewrite(const std::string& target, const std::string& bytes, std::string* r
     return fail(reason, error);
   };
   const off_t size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP) {
-    return failed(errno);
-  }
+  if (size > 0 && reserve_room(fd, size) != 0 && errno != EOPNOTSUPP) return failed(errno);
   for (size_t put = 0; put < bytes.size();) {
     const ssize_t r = ::pwrite(fd, bytes.data() + put, bytes.size() - put, static_cast<off_t>(put));
     if (r < 0 && errno == EINTR) continue;

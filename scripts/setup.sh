@@ -6,6 +6,7 @@ packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db
   groff-base
   nasm fp-compiler dosbox
+  emscripten chromium chromium-driver python3-selenium
   dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do
