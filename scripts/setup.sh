@@ -19,3 +19,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
+
+# Debian's default, which the fault tests of links in sticky folders need: the kernel refuses
+# to follow another user's symbolic link in a sticky world-writable folder.
+if [ "$(cat /proc/sys/fs/protected_symlinks 2>/dev/null)" = 0 ] && [ "$(id -u)" -eq 0 ]; then
+  sysctl -q -w fs.protected_symlinks=1 || true
+fi
