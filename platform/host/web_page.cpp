@@ -91,8 +91,11 @@ void WebPage::beep() {
 }
 
 void WebPage::end_process(Machine& m, int status) {
-  damage_.collect(m);
-  present(m);
+  // A run that never opened the screen (a broken file) leaves the canvas as it was.
+  if (screen_shown_) {
+    damage_.collect(m);
+    present(m);
+  }
   web_ended(status, screen_shown_);
   // Nothing is left to run: the program sleeps for good, costing nothing.
   for (;;) web_wait(1e9);
