@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "tests/editor_areas.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
@@ -248,6 +251,57 @@ INSTANTIATE_TEST_SUITE_P(
              ((std::get<2>(info.param) & fs::perms::others_read) != fs::perms::none ? "Readable"
                                                                                     : "Private");
     });
+
+// ---------------------------------------------------------------------------------------------
+
+// One of two editors wanting the same name at once, in a loop: it deletes what is there, makes
+// its own file, checks through the name that the name still gives its file while it holds it,
+// and lets go of it as a killed editor would, for the other to replace. Gives the rounds in which
+// it had the name, and those in which its file was taken away from under it.
+struct Rounds {
+  int made = 0, lost = 0;
+};
+Rounds race_for(const char* name, int rounds) {
+  DosFiles files;
+  Rounds r;
+  for (int i = 0; i < rounds; ++i) {
+    // As a screen area does: a file held by the other stays, and the area goes to memory.
+    if (files.remove(name) != 0 && files.error() == DOSERR_SHARING) continue;
+    const int h = files.create(name);
+    if (h < 0) continue;
+    ++r.made;
+    const std::string mine = std::to_string(::getpid()) + " " + std::to_string(i);
+    files.write(h, mine.data(), mine.size());
+    if (read_file(name) != mine) ++r.lost;
+    files.close(h);
+  }
+  return r;
+}
+
+using RacingEditors = Sandbox;
+
+TEST_F(RacingEditors, NeitherEverDeletesTheFileTheOtherHolds) {
+  constexpr int kRounds = 20000;
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const Rounds r = race_for("race.$$$", kRounds);
+    [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], &r, sizeof r);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  const Rounds mine = race_for("race.$$$", kRounds);
+  Rounds other;
+  EXPECT_EQ(::read(pipe_fds[0], &other, sizeof other), static_cast<ssize_t>(sizeof other));
+  ::close(pipe_fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(mine.lost, 0) << "of " << mine.made;
+  EXPECT_EQ(other.lost, 0) << "of " << other.made;
+  EXPECT_GT(mine.made, 0);
+  EXPECT_GT(other.made, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 
