@@ -49,7 +49,6 @@ void WebPage::close_screen(Machine& m) {
 
 void WebPage::poll(Machine& m, PollKind kind) {
   const bool new_events = take_events(m);
-  if (mouse_.pressing()) gather_presses(m);
   damage_.collect(m);
   // Input the program is about to read means it is busy, not waiting.
   const bool input_waiting = (kind == PollKind::Buttons && m.mouse.has_pending()) ||
@@ -102,6 +101,12 @@ void WebPage::end_process(Machine& m, int status) {
 }
 
 bool WebPage::take_events(Machine& m) {
+  const bool any = apply_events(m);
+  if (mouse_.pressing()) gather_presses(m);
+  return any;
+}
+
+bool WebPage::apply_events(Machine& m) {
   auto& events = web_events();
   const bool any = !events.empty();
   while (!events.empty()) {
@@ -136,7 +141,9 @@ bool WebPage::take_events(Machine& m) {
 // once, so a tap is not held back.
 void WebPage::gather_presses(Machine& m) {
   const uint64_t until = microseconds() + kPressedTogetherUs;
-  while (mouse_.pressing() && wait_for_events(m, until)) {
+  for (uint64_t now = microseconds(); mouse_.pressing() && now < until; now = microseconds()) {
+    if (web_events().empty()) web_wait(static_cast<double>(until - now) / 1000.0);
+    apply_events(m);
   }
   mouse_.waited_for_companions();
 }

@@ -27,16 +27,17 @@ using kervo::PcKey;
 // The keys the scripts name, by X keysym name as the key table names them.
 std::optional<PcKey> named_key(const std::string& name) {
   static const std::map<std::string, PcKey> keys = {
-      {"Return", PcKey{0x1C}},       {"Escape", PcKey{0x01}},     {"Tab", PcKey{0x0F}},
-      {"BackSpace", PcKey{0x0E}},    {"Up", PcKey{0x48, true}},   {"Down", PcKey{0x50, true}},
-      {"KP_Insert", PcKey{0x52}},    {"KP_End", PcKey{0x4F}},     {"KP_Down", PcKey{0x50}},
-      {"KP_Next", PcKey{0x51}},      {"KP_Left", PcKey{0x4B}},    {"KP_Begin", PcKey{0x4C}},
-      {"KP_Right", PcKey{0x4D}},     {"KP_Home", PcKey{0x47}},    {"KP_Up", PcKey{0x48}},
+      {"Return", PcKey{0x1C}},    {"Escape", PcKey{0x01}},   {"Tab", PcKey{0x0F}},
+      {"BackSpace", PcKey{0x0E}}, {"Up", PcKey{0x48, true}}, {"Down", PcKey{0x50, true}},
+      {"KP_Insert", PcKey{0x52}}, {"KP_End", PcKey{0x4F}},   {"KP_Down", PcKey{0x50}},
+      {"KP_Next", PcKey{0x51}},   {"KP_Left", PcKey{0x4B}},  {"KP_Begin", PcKey{0x4C}},
+      {"KP_Right", PcKey{0x4D}},  {"KP_Home", PcKey{0x47}},  {"KP_Up", PcKey{0x48}},
       {"KP_Prior", PcKey{0x49}},
   };
   if (auto k = keys.find(name); k != keys.end()) return k->second;
   if (name.size() == 1) {
-    if (auto k = kervo::bios_key_for_char(static_cast<unsigned char>(name[0]))) return PcKey{k->scan};
+    if (auto k = kervo::bios_key_for_char(static_cast<unsigned char>(name[0])))
+      return PcKey{k->scan};
   }
   return std::nullopt;
 }
