@@ -71,7 +71,8 @@ std::optional<Args> parse_args(const std::vector<std::string>& args,
       }
       value = args[++i];
     }
-    if (!out.values.emplace(o->name, value).second) {
+    if (o->repeatable) out.repeated[o->name].push_back(value);
+    if (!out.values.emplace(o->name, value).second && !o->repeatable) {
       *error = "option '" + o->name + "' is given twice";
       return std::nullopt;
     }

@@ -11,19 +11,25 @@
 namespace kervo::msh {
 
 // An option that takes a value, by its long name and an optional other spelling; a flag takes
-// none and is held with an empty value.
+// none and is held with an empty value. Only a repeatable one may be given more than once.
 struct Option {
   std::string name;
   std::string alias;
   bool flag = false;
+  bool repeatable = false;
 };
 
 struct Args {
   std::vector<std::string> operands;
-  std::map<std::string, std::string> values;  // by the option's long name
+  std::map<std::string, std::string> values;  // by the option's long name; the first value
+  std::map<std::string, std::vector<std::string>> repeated;  // every value, in order
   bool help = false;
 
   bool has(const std::string& name) const { return values.count(name) != 0; }
+  std::vector<std::string> all(const std::string& name) const {
+    const auto it = repeated.find(name);
+    return it == repeated.end() ? std::vector<std::string>{} : it->second;
+  }
 };
 
 // A command's arguments: "--name value", "--name=value", "-o value", "-oVALUE", flags, "--help"

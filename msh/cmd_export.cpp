@@ -1,6 +1,7 @@
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/dos_source.h"
+#include "msh/export_dos.h"
 #include "msh/files.h"
 #include "msh/load.h"
 #include "msh/rgba.h"
@@ -12,7 +13,7 @@ namespace kervo::msh {
 
 namespace {
 
-constexpr const char* kFormats = " (xbm, xcursor, png, nasm, masm, pascal or basic)";
+constexpr const char* kFormats = " (xbm, xcursor, png, c, nasm, masm, pascal or basic)";
 
 void note_inverted(Console& io, const std::string& file, const Shape& shape,
                    const std::string& how) {
@@ -61,12 +62,11 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const auto a = command_args("export", args,
                               {{"--format", ""},
                                {"-o", "--output"},
-                               {"--hotspot", ""},
+                               {"--hotspot", "", false, true},
+                               {"--name", ""},
                                {"--invert-colour", "--invert-color"}},
                               kExportUsage, io, &status);
   if (!a) return status;
-  const auto file = single_operand("export", *a, "pointer file", io, &status);
-  if (!file) return status;
   if (!a->has("--format")) {
     return usage_error(io, "export", std::string("no --format given") + kFormats);
   }
@@ -76,18 +76,30 @@ int export_command(const std::vector<std::string>& args, Console& io) {
     return usage_error(io, "export", "unknown format '" + format + "'" + kFormats);
   }
   if (!a->has("-o")) return usage_error(io, "export", "no output file given (-o OUT)");
+  const std::string& out = a->values.at("-o");
+  if (language) {
+    if (a->has("--invert-colour")) {
+      return usage_error(io, "export",
+                         "--invert-colour does not apply to " + format +
+                             ", which holds only the driver's words and the hot spot");
+    }
+    const auto text = dos_export(*a, *language, io, &status);
+    return text ? write_or_complain(io, out, *text) : status;
+  }
+  if (a->has("--name")) {
+    return usage_error(io, "export", "--name does not apply to " + format + ", which has no table");
+  }
+  if (a->all("--hotspot").size() > 1) {
+    return usage_error(io, "export", "option '--hotspot' is given twice");
+  }
+  const auto file = single_operand("export", *a, "pointer file", io, &status);
+  if (!file) return status;
   if (format == "xbm" && a->has("--invert-colour")) {
     return usage_error(io, "export",
                        "--invert-colour does not apply to xbm, which has two colours");
   }
   if (format == "png" && a->has("--hotspot")) {
     return usage_error(io, "export", "--hotspot does not apply to png, which has no hot spot");
-  }
-  if (language && (a->has("--hotspot") || a->has("--invert-colour"))) {
-    return usage_error(io, "export",
-                       std::string(a->has("--hotspot") ? "--hotspot" : "--invert-colour") +
-                           " does not apply to " + format +
-                           ", which holds only the driver's 32 words");
   }
   const auto hot = hotspot_option("export", *a, io);
   if (!hot) return kBadUsage;
@@ -96,8 +108,6 @@ int export_command(const std::vector<std::string>& args, Console& io) {
 
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
-  const std::string& out = a->values.at("-o");
-  if (language) return write_or_complain(io, out, dos_source(*shape, *language, *file));
   if (format == "xbm") return export_xbm(io, *file, *shape, *hot, out);
   if (format == "xcursor") return export_xcursor(io, *file, *shape, *hot, *invert, out);
   return export_png(io, *shape, *invert, out);

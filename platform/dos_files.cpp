@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "platform/dos.h"
 
@@ -36,10 +37,39 @@ struct flock whole(short type) {
   return fl;
 }
 
-// Whether some other open description holds the file open on fd.
+// Whether some other open description holds the file open on fd; when none does, this one now
+// holds it until fd is closed. A file system without locks lets nobody hold a file.
 bool held_elsewhere(int fd) {
-  struct flock fl = whole(F_RDLCK);
-  return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+  struct flock fl = whole(F_WRLCK);
+  return ::fcntl(fd, F_OFD_SETLK, &fl) != 0 && (errno == EAGAIN || errno == EACCES);
+}
+
+// A new file of mode 0600 under name, which must be free, held by its descriptor. Where the file
+// system has unnamed files, it is locked before it gets the name, so that another editor never
+// finds it there unheld and takes it for a leftover of its own; elsewhere it is locked just
+// after. A file system without locks still gives a file; other editors then cannot see it is
+// held. -1 with errno when there is no file.
+int create_held(const char* name) {
+  struct flock fl = whole(F_WRLCK);
+#ifdef O_TMPFILE
+  const std::string path = name;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int unnamed = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::fcntl(unnamed, F_OFD_SETLK, &fl);
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return unnamed;
+    const int error = errno;
+    ::close(unnamed);
+    errno = error;
+    if (error == EEXIST) return -1;
+  }
+  // No unnamed files here, or no way to name one: the file is made under its name.
+#endif
+  const int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::fcntl(fd, F_OFD_SETLK, &fl);
+  return fd;
 }
 
 }  // namespace
@@ -80,29 +110,36 @@ int DosFiles::remove(const char* name) {
   if (made != created_.end() && made->second != id && ours(made->second)) {
     return fail(DOSERR_ACCESS);  // someone put another file in the place of one still open here
   }
+  // Another user's file is theirs to remove, held or left behind: it stays, as a held one does.
+  if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) return fail(DOSERR_SHARING);
   if (S_ISREG(st.st_mode) && !ours(id)) {
-    // Held or not, only a look at the file itself tells; one that cannot be looked at stays.
-    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Held or not, only the file's lock tells; one that cannot be opened for it stays. The lock
+    // is taken, not looked at, and held until the name is gone: an editor that wants the name
+    // meanwhile finds the file held, so none can remove it and put a file of its own there
+    // between the check and the unlink, to lose it to this one.
+    const int fd = ::open(name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(dos_code(errno));
-    struct stat now;
-    const bool same = ::fstat(fd, &now) == 0 && Identity{now.st_dev, now.st_ino} == id;
     const bool held = held_elsewhere(fd);
+    struct stat now;
+    const bool same = !held && ::fstat(fd, &now) == 0 && Identity{now.st_dev, now.st_ino} == id &&
+                      names(name, id);
+    const int r = same ? ::unlink(name) : 0;
+    const int error = errno;
     ::close(fd);
-    if (!same) return fail(DOSERR_ACCESS);
     if (held) return fail(DOSERR_SHARING);
+    if (!same) return fail(DOSERR_ACCESS);
+    if (r != 0) return fail(dos_code(error));
+  } else if (::unlink(name) != 0) {
+    return fail(dos_code(errno));
   }
-  if (::unlink(name) != 0) return fail(dos_code(errno));
   created_.erase(name);
   return 0;
 }
 
 int DosFiles::create(const char* name) {
   if (faults.fail_create) return fail(DOSERR_ACCESS);
-  const int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = create_held(name);
   if (fd < 0) return fail(dos_code(errno));
-  // A file system without locks still gives a file; other editors then cannot see it is held.
-  struct flock fl = whole(F_WRLCK);
-  ::fcntl(fd, F_OFD_SETLK, &fl);
   const int h = add(fd);
   created_[name] = handles_[h].id;
   return h;

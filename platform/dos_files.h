@@ -30,8 +30,8 @@ class DosFiles {
 
   ~DosFiles();
 
-  // Refuses a file that another program holds (DOSERR_SHARING), and a file this program made and
-  // still holds whose name now names another; a file nobody holds goes.
+  // Refuses a file that another program holds or another user owns (DOSERR_SHARING), and a file
+  // this program made and still holds whose name now names another; a file nobody holds goes.
   int remove(const char* name);
   int create(const char* name);  // the handle, or -1; the file is held until closed
   int open(const char* name);    // for reading and writing; the handle, or -1

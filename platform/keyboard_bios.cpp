@@ -1,10 +1,21 @@
 #include "platform/keyboard_bios.h"
 
+#include "platform/mouse_driver.h"
+
 namespace kervo {
 
+void KeyboardBios::host_type(KeyStroke k) {
+  host_queue_.push_back({k, mouse_ != nullptr ? mouse_->last_click_end() : 0});
+  refill();
+}
+
+bool KeyboardBios::may_pass(const Typed& t) const {
+  return mouse_ == nullptr || t.after_click <= mouse_->last_done();
+}
+
 void KeyboardBios::refill() {
-  while (buffer_.size() < kBufferSize && !host_queue_.empty()) {
-    buffer_.push_back(host_queue_.front());
+  while (buffer_.size() < kBufferSize && !host_queue_.empty() && may_pass(host_queue_.front())) {
+    buffer_.push_back(host_queue_.front().k);
     host_queue_.pop_front();
   }
 }

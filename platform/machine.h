@@ -4,6 +4,7 @@
 
 #include "platform/colour_registers.h"
 #include "platform/dos_files.h"
+#include "platform/far_memory.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
 #include "platform/heap.h"
@@ -28,18 +29,25 @@ class Machine {
   GraphicsSurface graphics{screen};
   ColourRegisters colours;
   MouseDriver mouse;
-  KeyboardBios keyboard;
+  KeyboardBios keyboard{&mouse};
   DosFiles files;
   Heap heap;
+  FarMemory far;
 
   bool screen_open = false;
   int bells = 0;
   // Drawing operations made while the pointer was visible; the program keeps this at 0.
   int drawn_with_pointer_visible = 0;
 
+  // Reading a key keeps the program in its loop over the keyboard and the buttons: a poll of the
+  // keyboard that finds a key waiting, before or after the host's events, is no look away from
+  // the mouse.
   void poll(PollKind kind) {
-    mouse.program_polls(kind == PollKind::Buttons);
+    const bool key_read = kind == PollKind::Keyboard && !keyboard.empty();
+    if (!key_read) mouse.program_polls(kind == PollKind::Buttons);
     host.poll(*this, kind);
+    keyboard.refill();
+    if (kind == PollKind::Keyboard && !key_read && !keyboard.empty()) mouse.program_reads_key();
   }
   uint32_t ticks();
   void note_drawing() {

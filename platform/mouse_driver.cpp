@@ -31,6 +31,16 @@ void MouseDriver::place(int x, int y) {
   ++generation_;
 }
 
+void MouseDriver::queue(int mask, int x, int y) {
+  unseen_.push_back({mask, x, y, ++queued_});
+  if (mask == 0) last_click_end_ = queued_;
+}
+
+void MouseDriver::drop_unseen() {
+  unseen_.clear();
+  done_ = queued_;
+}
+
 void MouseDriver::host_move(int x, int y) {
   desk_x_ = x;
   desk_y_ = y;
@@ -54,10 +64,10 @@ void MouseDriver::host_buttons(int mask, int x, int y) {
   if (n > 0 && joins(before, unseen_.back().mask, mask)) {
     unseen_.back().mask = mask;
   } else if (n < kMostUnseen) {
-    unseen_.push_back({mask, x, y});
+    queue(mask, x, y);
   } else {
     // A desktop that sends more than a program can take: it sees the buttons as they are.
-    unseen_.clear();
+    drop_unseen();
     report_desk();
   }
 }
@@ -74,6 +84,10 @@ void MouseDriver::program_polls(bool buttons) {
   if (!watching()) look_away();
 }
 
+void MouseDriver::program_reads_key() {
+  if (watching() && polls_elsewhere_ > 0) --polls_elsewhere_;
+}
+
 void MouseDriver::program_waits() {
   waited_ = true;
   look_away();
@@ -81,7 +95,7 @@ void MouseDriver::program_waits() {
 
 // Changes the program was not looking for are dropped; the pointer goes where the mouse is.
 void MouseDriver::look_away() {
-  unseen_.clear();
+  drop_unseen();
   changed_at_last_status_ = false;
   if (move_waits_) {
     move_waits_ = false;
@@ -91,7 +105,7 @@ void MouseDriver::look_away() {
 
 // Looking again: a button held now is seen as pressed here, one let go as released.
 void MouseDriver::report_desk() {
-  if (desk_mask_ != buttons_) unseen_.push_back({desk_mask_, desk_x_, desk_y_});
+  if (desk_mask_ != buttons_) queue(desk_mask_, desk_x_, desk_y_);
 }
 
 // The status read right after one that reported a button change belongs to the same instant
@@ -110,6 +124,7 @@ void MouseDriver::take_status() {
   }
   const Change c = unseen_.front();
   unseen_.pop_front();
+  done_ = c.number;
   place(c.x, c.y);
   buttons_ = c.mask;
   changed_at_last_status_ = true;

@@ -48,12 +48,20 @@ class MouseDriver {
   // buttons (the status call follows), of the keyboard or the clock; a delay.
   void program_polls(bool buttons);
   void program_waits();
+  // The keyboard poll just told found a key, which the program goes on to read: that poll was
+  // part of its loop, not a look elsewhere.
+  void program_reads_key();
 
   bool watching() const { return polls_buttons(polls_elsewhere_, waited_); }
   bool has_pending() const { return !unseen_.empty(); }
   size_t pending() const { return unseen_.size(); }
   // The next status read belongs to the same instant as the button change just reported.
   bool settling() const { return changed_at_last_status_; }
+  // The button changes are numbered as they come. The last that let every button go ends a
+  // click; a keystroke that comes after it waits until the program has seen (or missed) the
+  // changes up to it, so that a click finished before a key reaches the program first.
+  uint64_t last_click_end() const { return last_click_end_; }
+  uint64_t last_done() const { return done_; }
 
   bool visible() const { return hide_counter_ == 0; }
   int hide_counter() const { return hide_counter_; }
@@ -72,9 +80,12 @@ class MouseDriver {
     int mask;
     int x;
     int y;
+    uint64_t number;
   };
   void reset();
   void place(int x, int y);
+  void queue(int mask, int x, int y);
+  void drop_unseen();
   void look_away();
   void report_desk();
   void take_status();
@@ -87,6 +98,9 @@ class MouseDriver {
   // The buttons and position as the desktop has them now.
   int desk_mask_ = 0, desk_x_ = 0, desk_y_ = 0;
   std::deque<Change> unseen_;
+  // The number of the last change queued, of the last that let every button go, and of the last
+  // that the program has seen or that was dropped.
+  uint64_t queued_ = 0, last_click_end_ = 0, done_ = 0;
   // A move came while changes waited; the pointer goes to the desktop's place after them.
   bool move_waits_ = false;
   bool changed_at_last_status_ = false;

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config libsdl2-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db
   groff-base
-  nasm fp-compiler dosbox
-  dpkg-dev desktop-file-utils appstream xbitmaps xcursor-themes)
+  nasm fp-compiler dosbox lld llvm
+  emscripten chromium chromium-driver python3-selenium
+  dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -17,4 +18,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# Debian's default, which the fault tests of links in sticky folders need: the kernel refuses
+# to follow another user's symbolic link in a sticky world-writable folder.
+if [ "$(cat /proc/sys/fs/protected_symlinks 2>/dev/null)" = 0 ] && [ "$(id -u)" -eq 0 ]; then
+  sysctl -q -w fs.protected_symlinks=1 || true
 fi

@@ -43,11 +43,12 @@ struct ExportCase {
   const char* typed;                                       // the name typed in the dialog
   const char* written;                                     // where the new bytes must be found
   std::vector<std::pair<const char*, const char*>> links;  // links that must still be links
-  bool refused;        // the save fails, and the older file stays
-  bool in_place;       // the file is rewritten in place: the same file as before
-  mode_t mode;         // the mode the file has afterwards; 0 for a new file's
-  bool saved_by_root;  // the save runs as root, not as an ordinary user
-  bool another_owner;  // the file belongs to someone other than who saves
+  bool refused;               // the save fails, and the older file stays
+  bool in_place;              // the file is rewritten in place: the same file as before
+  mode_t mode;                // the mode the file has afterwards; 0 for a new file's
+  bool saved_by_root;         // the save runs as root, not as an ordinary user
+  bool another_owner;         // the file belongs to someone other than who saves
+  bool kernel_guard = false;  // the kernel's refusal of another user's link must be on
 };
 void PrintTo(const ExportCase& c, std::ostream* os) {
   *os << c.name;
@@ -56,8 +57,9 @@ void PrintTo(const ExportCase& c, std::ostream* os) {
 // Gives everything in the folder to the user who saves, as their own files would be.
 void give(const fs::path& dir, Ids to) {
   if (::geteuid() != 0) return;
-  ::lchown(dir.c_str(), to.uid, to.gid);
-  for (auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), to.uid, to.gid);
+  ASSERT_EQ(::lchown(dir.c_str(), to.uid, to.gid), 0) << dir;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    ASSERT_EQ(::lchown(e.path().c_str(), to.uid, to.gid), 0) << e.path();
 }
 
 bool has_temporary(const fs::path& dir) {
@@ -76,6 +78,7 @@ TEST_P(SaveOver, TheSaveWritesWhereTheUserExpectsAndKeepsTheFilesMarks) {
   if ((c.saved_by_root || c.another_owner) && !root) {
     GTEST_SKIP() << "only root can make a file of another owner";
   }
+  if (c.kernel_guard && !kernel_protects_links()) GTEST_SKIP() << "fs.protected_symlinks is off";
   const Ids me{::geteuid(), ::getegid()}, nobody{65534, 65534};
   const Ids saver = c.saved_by_root || !root ? me : nobody;
   const Ids other = saver.uid == me.uid ? nobody : me;
@@ -214,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"AnotherUsersFileSavedByRoot",
                                  [](Ids, Ids o) {
                                    write("shape.msh", 0640);
-                                   ::chown("shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::chown("shape.msh", o.uid, o.gid), 0);
                                  },
                                  "shape",
                                  "shape.msh",
@@ -228,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Ids s, Ids o) {
                                    give(".", s);
                                    write("shape.msh", 0666);
-                                   ::chown("shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::chown("shape.msh", o.uid, o.gid), 0);
                                  },
                                  "shape",
                                  "shape.msh",
@@ -237,6 +240,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  true,
                                  0666,
                                  false,
+                                 true},
+                      // As `echo x > link` would be, the save is refused, even to root.
+                      ExportCase{"AnotherUsersLinkInAStickyFolder",
+                                 [](Ids, Ids o) {
+                                   fs::create_directory("sticky");
+                                   fs::permissions("sticky", static_cast<fs::perms>(01777));
+                                   write("victim.msh", 0600);
+                                   fs::create_symlink("../victim.msh", "sticky/shape.msh");
+                                   ::lchown("sticky/shape.msh", o.uid, o.gid);
+                                 },
+                                 "sticky/shape",
+                                 "victim.msh",
+                                 {{"sticky/shape.msh", "../victim.msh"}},
+                                 true,
+                                 false,
+                                 0600,
+                                 true,
+                                 true,
                                  true}),
     [](const auto& info) { return info.param.name; });
 

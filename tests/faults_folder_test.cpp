@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "tests/editor_areas.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
@@ -177,6 +180,128 @@ TEST_P(KilledEditor, ItsLeftoverFilesAreReplacedWithoutABell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, KilledEditor, ::testing::ValuesIn(every_area()), area_name);
+
+// ---------------------------------------------------------------------------------------------
+
+// A file of another user under the name the editor wants, made by root for the editor run as
+// nobody: one left behind (0600, as save files are made) or one anyone may read. Whether the
+// folder is shared as /tmp is (sticky, anyone writes) or is the editor's own, the file is
+// another's: it stays as it is, and the area is kept in memory as beside another editor, silently.
+enum class Folder { Shared, Own };
+
+class AnotherUsersFile : public Sandbox,
+                         public ::testing::WithParamInterface<std::tuple<Area, Folder, fs::perms>> {
+};
+
+TEST_P(AnotherUsersFile, StaysAndTheAreaIsKeptInMemorySilently) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  const Area& a = std::get<0>(GetParam());
+  const uid_t nobody = 65534;
+  if (std::get<1>(GetParam()) == Folder::Shared) {
+    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+  } else {
+    ASSERT_EQ(::chown(dir.c_str(), nobody, nobody), 0);
+  }
+  std::ofstream(a.file) << "root's";
+  fs::permissions(a.file, std::get<2>(GetParam()));
+
+  OtherEditor editor(
+      [&a](ScriptedHost& h, OtherEditor& me) {
+        h.click(cx(8), cy(8));
+        auto before = std::make_shared<Pixels>();
+        h.check([before](Machine& mm) { *before = pixels(mm); });
+        a.reach(h);
+        a.open(h);
+        h.check([&me](Machine& mm) {
+          me.say("bells " + std::to_string(mm.bells) + ", files open " +
+                 std::to_string(mm.files.open_count()));
+        });
+        a.close(h);
+        h.check([&me, before](Machine& mm) {
+          me.say(compare(mm, *before, "another-users-file") + ", bells " +
+                 std::to_string(mm.bells));
+        });
+        h.key(kAltX);
+      },
+      nobody, nobody);
+  editor.say("start");
+  const std::string bells = "bells " + std::to_string(a.bells_on_open);
+  EXPECT_EQ(editor.hear(), bells + ", files open " + (is_main(a) ? "0" : "1"))
+      << "the area is in memory, the main window's in its file";
+  EXPECT_EQ(editor.hear(), "same, " + bells);
+  EXPECT_EQ(editor.hear(), "end 1");
+  EXPECT_EQ(read_file(a.file), "root's");
+  struct stat st = {};
+  ASSERT_EQ(::stat(a.file, &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(files(), std::vector<std::string>{a.file}) << "nothing else is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AnotherUsersFile,
+    ::testing::Combine(::testing::ValuesIn(every_area()),
+                       ::testing::Values(Folder::Shared, Folder::Own),
+                       ::testing::Values(fs::perms::owner_read | fs::perms::owner_write,
+                                         fs::perms::owner_read | fs::perms::owner_write |
+                                             fs::perms::group_read | fs::perms::others_read)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Folder::Shared ? "InASharedFolder"
+                                                        : "InTheEditorsFolder") +
+             ((std::get<2>(info.param) & fs::perms::others_read) != fs::perms::none ? "Readable"
+                                                                                    : "Private");
+    });
+
+// ---------------------------------------------------------------------------------------------
+
+// One of two editors wanting the same name at once, in a loop: it deletes what is there, makes
+// its own file, checks through the name that the name still gives its file while it holds it,
+// and lets go of it as a killed editor would, for the other to replace. Gives the rounds in which
+// it had the name, and those in which its file was taken away from under it.
+struct Rounds {
+  int made = 0, lost = 0;
+};
+Rounds race_for(const char* name, int rounds) {
+  DosFiles files;
+  Rounds r;
+  for (int i = 0; i < rounds; ++i) {
+    // As a screen area does: a file held by the other stays, and the area goes to memory.
+    if (files.remove(name) != 0 && files.error() == DOSERR_SHARING) continue;
+    const int h = files.create(name);
+    if (h < 0) continue;
+    ++r.made;
+    const std::string mine = std::to_string(::getpid()) + " " + std::to_string(i);
+    files.write(h, mine.data(), mine.size());
+    if (read_file(name) != mine) ++r.lost;
+    files.close(h);
+  }
+  return r;
+}
+
+using RacingEditors = Sandbox;
+
+TEST_F(RacingEditors, NeitherEverDeletesTheFileTheOtherHolds) {
+  constexpr int kRounds = 20000;
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const Rounds r = race_for("race.$$$", kRounds);
+    [[maybe_unused]] const ssize_t n = ::write(pipe_fds[1], &r, sizeof r);
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  const Rounds mine = race_for("race.$$$", kRounds);
+  Rounds other;
+  EXPECT_EQ(::read(pipe_fds[0], &other, sizeof other), static_cast<ssize_t>(sizeof other));
+  ::close(pipe_fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(mine.lost, 0) << "of " << mine.made;
+  EXPECT_EQ(other.lost, 0) << "of " << other.made;
+  EXPECT_GT(mine.made, 0);
+  EXPECT_GT(other.made, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/regs.h"
@@ -92,6 +94,59 @@ TEST_F(Input, EveryPressIsSeenEvenWhenPressAndReleaseComeTogether) {
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(xmouse, 7);
+}
+
+// Clicks and keys that the desktop hands over in one go, as it does when the user types right
+// after a click: input() gives every one of them, a click finished before a key ahead of it, and
+// a key typed while a button is held ahead of that click. Each result is "code@xmouse,ymouse".
+TEST_F(Input, ClicksAndKeysDeliveredTogetherAllArriveInTheirOrder) {
+  const KeyStroke k{'k', 0x25}, down{0, 0x50};
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedHost&)> script;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"a tap, then a key",
+       [&](ScriptedHost& h) { h.click(50, 60).key(k); },
+       {"1@50,60", "107@-1,-1"}},
+      {"a tap, then an extended key",
+       [&](ScriptedHost& h) { h.click(50, 60).key(down); },
+       {"1@50,60", "380@-1,-1"}},
+      {"a key, then a tap",
+       [&](ScriptedHost& h) { h.key(k).click(50, 60); },
+       {"107@-1,-1", "1@50,60"}},
+      {"an extended key, then a tap",
+       [&](ScriptedHost& h) { h.key(down).click(50, 60); },
+       {"380@-1,-1", "1@50,60"}},
+      {"a tap, a key, a right tap",
+       [&](ScriptedHost& h) { h.click(5, 6).key(k).click(7, 8, 2); },
+       {"1@5,6", "107@-1,-1", "2@7,8"}},
+      {"a tap, two keys, a tap",
+       [&](ScriptedHost& h) { h.click(5, 6).key(k).key(kEnterKey).click(7, 8); },
+       {"1@5,6", "107@-1,-1", "13@-1,-1", "1@7,8"}},
+      {"a press, then a key while it is held",
+       [&](ScriptedHost& h) { h.move(5, 6).press(1).key(k).move(7, 8).release(); },
+       {"107@-1,-1", "1@7,8"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedHost h;
+    Machine pc(h);
+    h.together(c.script);
+    std::vector<std::string> seen;
+    const RunOutcome out = run_scripted([&] {
+      for (;;) {
+        const int16_t r = input();
+        seen.push_back(std::to_string(r) + "@" + std::to_string(xmouse) + "," +
+                       std::to_string(ymouse));
+      }
+      return 0;
+    });
+    EXPECT_FALSE(out.exited) << c.name;
+    EXPECT_EQ(seen, c.seen) << c.name;
+    EXPECT_EQ(pc.keyboard.waiting(), 0u) << c.name;
+    EXPECT_FALSE(pc.mouse.has_pending()) << c.name;
+  }
 }
 
 // What input() gives, and where the globals say the click was, after the program has done one

@@ -4,6 +4,7 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "tests/keys.h"
 #include "tests/support.h"
@@ -190,7 +191,8 @@ TEST_F(Menu, WithAnUnwritableDirectoryTheScreenStillComesBack) {
   m.files.faults.fail_create = true;
   host.key(kDown).key(kEnter);
   EXPECT_EQ(show(), 1);
-  EXPECT_GT(m.bells, 0);
+  EXPECT_EQ(m.bells, 1) << "the file that could not be made rings once; nothing is written";
+  EXPECT_NE(m.files.error(), DOSERR_HANDLE) << "no service was given a handle that is none";
 }
 
 }  // namespace

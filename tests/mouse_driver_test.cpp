@@ -46,11 +46,11 @@ TEST(MouseDriverRules, PressesBeforeALookJoinAndReleasesNever) {
 
 // One thing the program or the desktop does, in order.
 struct Op {
-  enum Kind { Look, Elsewhere, Wait, Desk, Move } kind;
+  enum Kind { Look, Elsewhere, KeyRead, Wait, Desk, Move } kind;
   int mask = 0;  // Desk: the buttons the desktop now holds
   int x = 0, y = 0;
 };
-constexpr Op kLook{Op::Look}, kElsewhere{Op::Elsewhere}, kWait{Op::Wait};
+constexpr Op kLook{Op::Look}, kElsewhere{Op::Elsewhere}, kKeyRead{Op::KeyRead}, kWait{Op::Wait};
 Op desk(int mask, int x = 0, int y = 0) {
   return {Op::Desk, mask, x, y};
 }
@@ -71,6 +71,10 @@ std::vector<std::string> play(const std::vector<Op>& ops) {
       }
       case Op::Elsewhere:
         d.program_polls(false);
+        break;
+      case Op::KeyRead:  // a poll of the keyboard that finds a key, and the key's read
+        d.program_polls(false);
+        d.program_reads_key();
         break;
       case Op::Wait:
         d.program_waits();
@@ -98,6 +102,9 @@ TEST(MouseDriver, WhatEachLookSees) {
        {"0@0,0", "1@5,6", "1@5,6", "0@7,8", "0@7,8"}},
       {"a tap between two looks with a keyboard poll between them is seen",
        {kLook, kElsewhere, desk(1), desk(0), kLook, kLook, kLook},
+       {"0@0,0", "1@0,0", "1@0,0", "0@0,0"}},
+      {"a tap between two looks with keys read between them is seen",
+       {kLook, kKeyRead, kKeyRead, desk(1), desk(0), kKeyRead, kElsewhere, kLook, kLook, kLook},
        {"0@0,0", "1@0,0", "1@0,0", "0@0,0"}},
       {"a click while only the keyboard and the clock are polled is never seen",
        {kLook, kElsewhere, kElsewhere, desk(1, 5, 6), kElsewhere, desk(0, 7, 8), kLook, kLook},

@@ -137,17 +137,18 @@ bool read_line(const std::string& line, const Grammar& g, const std::string& lea
   return at == line.size();
 }
 
-std::string read_words(const std::string& text, const Grammar& g, const std::string& comment,
-                       Words* out) {
+// The lines before the words must be exactly `head`.
+std::string read_words(const std::string& text, const Grammar& g,
+                       const std::vector<std::string>& head, Words* out) {
   std::istringstream in(text);
   std::string line;
   std::vector<uint16_t> words;
   int empty = 0;
-  for (int n = 0; std::getline(in, line); ++n) {
+  for (size_t n = 0; std::getline(in, line); ++n) {
     if (line.empty() || line.back() != '\r') return "line " + std::to_string(n) + ": no CR LF";
     line.pop_back();
-    if (n == 0) {
-      if (line != comment) return "comment line is '" + line + "'";
+    if (n < head.size()) {
+      if (line != head[n]) return "line " + std::to_string(n) + " is '" + line + "'";
       continue;
     }
     if (line.empty() && words.size() == 16 && empty++ == 0) continue;
@@ -166,18 +167,18 @@ TEST_F(MshDosExport, MasmAndBasicReadBackToTheWords) {
     std::string format;
     Grammar grammar;
     std::string comment;
+    std::vector<std::string> label;  // QuickBASIC's, for RESTORE
   } cases[] = {
-      {"masm", {"pontr   dw ", "        dw ", "0", "h", 4}, "; "},
-      {"basic", {"DATA ", "DATA ", "&H", "", 8}, "' "},
+      {"masm", {"pontr   dw ", "        dw ", "0", "h", 4}, "; ", {}},
+      {"basic", {"DATA ", "DATA ", "&H", "", 8}, "' ", {"pontr:"}},
   };
   for (const auto& c : cases) {
     for (const auto& [name, words] : shapes()) {
       Words got{};
-      EXPECT_EQ(read_words(export_to(name, c.format, "pointer.src"), c.grammar,
-                           c.comment + name +
-                               ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost",
-                           &got),
-                "ok")
+      std::vector<std::string> head = {
+          c.comment + name + ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost"};
+      head.insert(head.end(), c.label.begin(), c.label.end());
+      EXPECT_EQ(read_words(export_to(name, c.format, "pointer.src"), c.grammar, head, &got), "ok")
           << c.format << " " << name;
       EXPECT_EQ(got, words) << c.format << " " << name;
     }

@@ -15,7 +15,7 @@ TEST(MshUsage, HelpGoesToStandardOutputWithStatusZero) {
       {{"check", "--help"}, "Usage: kervo-msh check FILE.msh..."},
       {{"preview", "--help"},
        "Usage: kervo-msh preview FILE.msh -o OUT.png [--scale N] [--hotspot X,Y]"},
-      {{"try", "-h"}, "Usage: kervo-msh try FILE.msh [--hotspot X,Y]"},
+      {{"try", "-h"}, "Usage: kervo-msh try FILE.msh [--hotspot X,Y] [--palette vga|editor]"},
       {{"export", "--help"},
        "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]"},
       {{"import", "x.png", "--help"},
@@ -67,21 +67,29 @@ TEST(MshUsage, MistakesGetOneLineAndStatusTwoBeforeAnyFileIsRead) {
       {{"try", "a.msh", "--hotspot", "3"},
        "try: --hotspot wants X,Y, each from 0 to 15, not '3' (see 'kervo-msh try --help')"},
       {{"try"}, "try: no pointer file given (see 'kervo-msh try --help')"},
+      {{"try", "a.msh", "--palette", "ega"},
+       "try: --palette wants vga or editor, not 'ega' (see 'kervo-msh try --help')"},
+      {{"preview", "a.msh", "-o", "p.png", "--palette=VGA"},
+       "preview: --palette wants vga or editor, not 'VGA' (see 'kervo-msh preview --help')"},
       {{"export", "a.msh", "-o", "x"},
-       "export: no --format given (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
+       "export: no --format given (xbm, xcursor, png, c, nasm, masm, pascal or basic) (see "
        "'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "--format", "gif"},
-       "export: unknown format 'gif' (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
+       "export: unknown format 'gif' (xbm, xcursor, png, c, nasm, masm, pascal or basic) (see "
        "'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "--format", "NASM"},
-       "export: unknown format 'NASM' (xbm, xcursor, png, nasm, masm, pascal or basic) (see "
-       "'kervo-msh export --help')"},
-      {{"export", "a.msh", "-o", "x", "--format", "nasm", "--hotspot", "1,1"},
-       "export: --hotspot does not apply to nasm, which holds only the driver's 32 words (see "
+       "export: unknown format 'NASM' (xbm, xcursor, png, c, nasm, masm, pascal or basic) (see "
        "'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "--format", "basic", "--invert-colour", "00ff00"},
-       "export: --invert-colour does not apply to basic, which holds only the driver's 32 words "
-       "(see 'kervo-msh export --help')"},
+       "export: --invert-colour does not apply to basic, which holds only the driver's words and "
+       "the hot spot (see 'kervo-msh export --help')"},
+      {{"export", "a.msh", "-o", "x", "--format", "xcursor", "--name", "arrow"},
+       "export: --name does not apply to xcursor, which has no table (see 'kervo-msh export "
+       "--help')"},
+      {{"export", "a.msh", "-o", "x", "--format", "xbm", "--hotspot", "1,1", "--hotspot", "2,2"},
+       "export: option '--hotspot' is given twice (see 'kervo-msh export --help')"},
+      {{"export", "a.msh", "b.msh", "-o", "x", "--format", "png"},
+       "export: one pointer file only, not 2 (see 'kervo-msh export --help')"},
       {{"export", "a.msh", "--format", "png"},
        "export: no output file given (-o OUT) (see 'kervo-msh export --help')"},
       {{"export", "a.msh", "-o", "x", "-o", "y", "--format", "png"},

@@ -152,6 +152,10 @@ std::string read_file(const std::filesystem::path& p) {
   return s.str();
 }
 
+bool kernel_protects_links() {
+  return read_file("/proc/sys/fs/protected_symlinks").starts_with("1");
+}
+
 std::string stderr_of(const std::function<void()>& fn) {
   std::FILE* capture = std::tmpfile();
   if (capture == nullptr) {

@@ -76,6 +76,10 @@ void expect_widget_style_left(const Machine& m, const std::vector<WidgetCall>& c
 
 std::string read_file(const std::filesystem::path& p);
 
+// Whether the kernel refuses to follow another user's symbolic link in a sticky world-writable
+// folder (fs.protected_symlinks, on by default on Debian).
+bool kernel_protects_links();
+
 // What fn writes on standard error while it runs (the program's messages), kept out of the
 // test's own output.
 std::string stderr_of(const std::function<void()>& fn);

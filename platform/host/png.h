@@ -1,28 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "platform/geometry.h"
+#include "platform/host/image.h"
 
 namespace kervo {
 
-class Machine;
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> argb;  // row by row, 0xAARRGGBB
-};
-
+// PNG files of pictures: through libpng on the desktop, through the browser's own encoder in
+// the page (which writes but does not read them).
 bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
 bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
-
-// The piece crop of an image, each pixel made a scale x scale block.
-Image enlarge(const Image& from, const Rect& crop, int scale);
-
-// The whole screen as it is shown, with or without the pointer.
-Image screenshot(const Machine& m, bool with_pointer = true);
 
 }  // namespace kervo

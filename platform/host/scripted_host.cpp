@@ -1,6 +1,8 @@
 #include "platform/host/scripted_host.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/bios_keys.h"
 #include "platform/machine.h"
@@ -88,6 +90,17 @@ ScriptedHost& ScriptedHost::check(std::function<void(Machine&)> fn) {
 
 ScriptedHost& ScriptedHost::close_window() {
   return step([](Machine& m) { m.end_from_outside(); });
+}
+
+ScriptedHost& ScriptedHost::together(const std::function<void(ScriptedHost&)>& steps) {
+  const auto first = static_cast<std::ptrdiff_t>(steps_.size());
+  steps(*this);
+  std::vector<std::function<void(Machine&)>> fns;
+  for (auto it = steps_.begin() + first; it != steps_.end(); ++it) fns.push_back(std::move(it->fn));
+  steps_.erase(steps_.begin() + first, steps_.end());
+  return step([fns = std::move(fns)](Machine& m) {
+    for (const auto& fn : fns) fn(m);
+  });
 }
 
 void ScriptedHost::poll(Machine& m, PollKind) {

@@ -48,6 +48,9 @@ class ScriptedHost : public Host {
   ScriptedHost& check(std::function<void(Machine&)> fn);
   // The window is closed by the user.
   ScriptedHost& close_window();
+  // The keys, moves, presses and releases that `steps` adds, delivered in order at one poll, as
+  // the desktop hands over at once everything that came since its last look.
+  ScriptedHost& together(const std::function<void(ScriptedHost&)>& steps);
 
   size_t steps_left() const { return steps_.size(); }
   uint64_t now_us() const { return now_us_; }

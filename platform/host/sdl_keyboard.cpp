@@ -3,19 +3,12 @@
 #include <cctype>
 
 #include "platform/bios_keys.h"
+#include "platform/host/key_press.h"
 #include "platform/machine.h"
 
 namespace kervo {
 
 namespace {
-
-bool printable(unsigned c) {
-  return c >= 32 && c <= 126;
-}
-
-bool keypad_number(SDL_Scancode key) {
-  return (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) || key == SDL_SCANCODE_KP_PERIOD;
-}
 
 // Whether the text is the key's own character rather than one AltGr gives it: the layout's
 // character for the key or, for keys whose key codes are no characters (the keypad's), the one
@@ -37,31 +30,21 @@ void SdlKeyboard::key_down(Machine& m, const SDL_Keysym& key) {
   settle(m);
   const PcKey pc = pc_key(key.scancode);
   last_scan_ = pc.scan;
-  if (pc.scan == 0) {
-    // Nothing the BIOS knows, but what text such a key makes still types.
-    text_types_ = true;
-    return;
-  }
   const uint16_t mod = key.mod;
-  if ((mod & (KMOD_ALT | KMOD_CTRL)) != 0) {
-    // The combination is the keystroke; whatever text the desktop makes of it is not typed.
-    text_types_ = false;
+  const KeyPress press = key_press(pc, {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+                                        (mod & KMOD_ALT) != 0, (mod & KMOD_NUM) != 0});
+  // Any other keystroke is the press's only one, whatever text may follow.
+  text_types_ = press.kind == KeyPress::Kind::Text;
+  if (text_types_) return;
+  if (press.mod == Modifier::Alt || press.mod == Modifier::Ctrl) {
     held_ = pc;
-    held_mod_ = (mod & KMOD_ALT) != 0 ? Modifier::Alt : Modifier::Ctrl;
+    held_mod_ = press.mod;
     holding_ = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
     held_key_ = key.sym;
     if (!holding_) m.keyboard.host_press(held_, held_mod_);
     return;
   }
-  // NumLock makes digits of the keypad's keys, as Shift does without it.
-  bool shift = (mod & KMOD_SHIFT) != 0;
-  if ((mod & KMOD_NUM) != 0 && keypad_number(key.scancode)) shift = !shift;
-  const Modifier pressed = shift ? Modifier::Shift : Modifier::None;
-  const auto k = bios_key(pc, pressed);
-  // A printable character comes with the text, as the layout's key shows it; any other
-  // keystroke is the press's only one, whatever text may follow.
-  text_types_ = !k || printable(k->ch);
-  if (!text_types_) m.keyboard.host_press(pc, pressed);
+  m.keyboard.host_press(pc, press.mod);
 }
 
 void SdlKeyboard::key_up(Machine& m, const SDL_Keysym& key) {

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
-
 namespace kervo {
 
 namespace {
@@ -31,34 +29,19 @@ bool press_holds_pointer() {
 
 }  // namespace
 
-void SdlMouse::moved(Machine& m, int x, int y) {
-  // At 2x and more several window positions fall on one screen pixel.
-  if (x == x_ && y == y_) return;
-  x_ = x;
-  y_ = y;
-  m.mouse.host_move(x, y);
-}
-
 void SdlMouse::button(Machine& m, uint8_t sdl_button, bool pressed, int x, int y) {
   const int bit = driver_bit(sdl_button);
   if (bit == 0) return;
-  x_ = x;
-  y_ = y;
-  report(m, pressed ? held_ | bit : held_ & ~bit);
+  if (mouse_.button(m, bit, pressed, x, y)) capture();
 }
 
 void SdlMouse::focus_lost(Machine& m) {
-  report(m, 0);
+  if (mouse_.focus_lost(m)) capture();
 }
 
-void SdlMouse::report(Machine& m, int held) {
-  if (held == held_) return;
-  // Held buttons keep the mouse, so that a release outside the window still ends the click.
-  if ((held_ == 0 || held == 0) && !press_holds_pointer())
-    SDL_CaptureMouse(held != 0 ? SDL_TRUE : SDL_FALSE);
-  pressing_ = (held & ~held_) != 0;
-  held_ = held;
-  m.mouse.host_buttons(held, x_, y_);
+// Held buttons keep the mouse, so that a release outside the window still ends the click.
+void SdlMouse::capture() {
+  if (!press_holds_pointer()) SDL_CaptureMouse(mouse_.held() != 0 ? SDL_TRUE : SDL_FALSE);
 }
 
 }  // namespace kervo

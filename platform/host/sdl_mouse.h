@@ -2,30 +2,27 @@
 
 #include <SDL.h>
 
+#include "platform/host/host_mouse.h"
+
 namespace kervo {
 
 class Machine;
 
-// The desktop mouse as the machine's mouse driver sees it: every press and release in order,
-// where it happened, in screen pixels.
+// The desktop mouse through SDL: its buttons as the driver's bits, and the mouse captured while
+// a button is held where the desktop does not hold it already.
 class SdlMouse {
  public:
-  void moved(Machine& m, int x, int y);
+  void moved(Machine& m, int x, int y) { mouse_.moved(m, x, y); }
   // SDL's button at screen pixel (x, y).
   void button(Machine& m, uint8_t sdl_button, bool pressed, int x, int y);
-  // A window without focus gets no releases, so the buttons held are let go.
   void focus_lost(Machine& m);
-  // The last change pressed a button, and the host has not yet waited for a second button
-  // pressed together with it.
-  bool pressing() const { return pressing_; }
-  void waited_for_companions() { pressing_ = false; }
+  bool pressing() const { return mouse_.pressing(); }
+  void waited_for_companions() { mouse_.waited_for_companions(); }
 
  private:
-  void report(Machine& m, int held);
+  void capture();
 
-  int held_ = 0;
-  bool pressing_ = false;
-  int x_ = -1, y_ = -1;
+  HostMouse mouse_;
 };
 
 }  // namespace kervo

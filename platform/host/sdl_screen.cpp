@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host/damage.h"
 #include "platform/host/placement.h"
-#include "platform/host/sdl_damage.h"
 #include "platform/machine.h"
 
 namespace kervo {

@@ -10,8 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/host/clock_ticks.h"
+#include "platform/host/damage.h"
 #include "platform/host/sdl_beep.h"
-#include "platform/host/sdl_damage.h"
 #include "platform/host/sdl_display_loss.h"
 #include "platform/host/sdl_keyboard.h"
 #include "platform/host/sdl_mouse.h"
@@ -195,12 +196,10 @@ bool SdlWindow::drain_events(Machine& m) {
   return any;
 }
 
-// Buttons pressed within a moment of each other are pressed together, as people press both: the
-// program sees both (3), not whichever the desktop happened to send first. A release ends the
-// wait at once, so a tap is not held back.
+// Buttons pressed within a moment of each other are pressed together. A release ends the wait at
+// once, so a tap is not held back.
 void SdlWindow::gather_presses(Machine& m) {
-  constexpr uint64_t kTogetherUs = 50'000;
-  const uint64_t until = microseconds() + kTogetherUs;
+  const uint64_t until = microseconds() + kPressedTogetherUs;
   while (mouse_->pressing()) {
     const uint64_t now = microseconds();
     if (now >= until) break;
@@ -305,9 +304,7 @@ bool SdlWindow::frame_due() {
 }
 
 uint64_t SdlWindow::next_tick_us(Machine& m) {
-  // Machine::ticks() counts whole periods of 65536 / 1193182 s; the next one begins here.
-  const uint64_t next = uint64_t{m.ticks()} + 1;
-  return (next * 65536 * 1'000'000 + 1193181) / 1193182;
+  return next_tick_at_us(m.ticks());
 }
 
 void SdlWindow::end_if_signalled(Machine& m) {

@@ -60,11 +60,11 @@ cases=(
 )
 # And every pointer of the gallery at its own hot spot.
 gallery="$root/data/pointers"
-if [ -f "$gallery/hotspots.txt" ]; then
+if [ -f "$gallery/hotspots" ]; then
   while read -r name x y _; do
     case "$name" in '' | '#'*) continue ;; esac
     cases+=("$name $gallery/$name.msh $x,$y")
-  done <"$gallery/hotspots.txt"
+  done <"$gallery/hotspots"
 fi
 
 mkdir "$work/dos" "$work/home"

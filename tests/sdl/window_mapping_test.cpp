@@ -41,6 +41,16 @@ class WindowMapping : public ::testing::Test {
     e.button.y = y;
     SDL_PushEvent(&e);
   }
+  // A key going down, as the desktop reports it.
+  void key(SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(sdl);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+  }
   // Where the driver puts the pointer for a press at window position (x, y).
   std::pair<int, int> press_at(int x, int y) {
     button(true, x, y);
@@ -101,6 +111,25 @@ TEST_F(WindowMapping, AReleaseOutsideTheWindowEndsTheClick) {
     EXPECT_EQ(Point(xmouse, ymouse), Point(c.x, c.y));
     EXPECT_EQ(get_ms_button(), 0);
   }
+}
+
+// A click and a key that one pump of SDL's hands over, as it does when the user types right after
+// a click: the program gets both, the click first.
+TEST_F(WindowMapping, AClickAndAKeyInOnePumpBothArriveTheClickFirst) {
+  ASSERT_NE(sdl, nullptr);
+  resize(640, 480);
+  button(true, 100, 200);
+  button(false, 100, 200);
+  key(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  // A second input() waits for ever where the first took what there was.
+  ASSERT_EQ(input(), 1);
+  EXPECT_EQ(xmouse, 100);
+  EXPECT_EQ(ymouse, 200);
+  ASSERT_EQ(m.keyboard.waiting(), 1u);
+  EXPECT_EQ(input(), 380);
+  EXPECT_EQ(xmouse, -1);
+  EXPECT_EQ(m.keyboard.waiting(), 0u);
+  EXPECT_FALSE(m.mouse.has_pending());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_damage.h"
+#include "platform/host/damage.h"
 
 #include "platform/machine.h"
 

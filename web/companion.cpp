@@ -1,0 +1,66 @@
+#include <emscripten.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/command_line.h"
+#include "msh/commands.h"
+#include "web/folders.h"
+
+// What the page asks of the module besides the editor: kervo-msh's own commands for the pointers
+// in the page's folders, and the desktop editor's reading of a file to open. Each runs to the
+// end at once (none waits), so the page may call it while the editor waits for input.
+
+namespace {
+
+std::string result;
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The status, a line feed, what the command wrote on standard output, a record separator (1Eh),
+// what it wrote on standard error.
+const char* report(int status, const std::ostringstream& out, const std::ostringstream& err) {
+  result = std::to_string(status) + '\n' + out.str() + '\x1e' + err.str();
+  return result.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// kervo-msh check, export or com with the arguments given one a line, run in folder; the
+// exports go where -o names them.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_msh(const char* folder, const char* args) {
+  std::ostringstream out, err;
+  kervo::msh::Console io{out, err};
+  std::vector<std::string> a = lines(args);
+  int status = kervo::msh::kBadUsage;
+  in_folder(folder, [&] {
+    if (a.empty()) return;
+    const std::string command = a.front();
+    a.erase(a.begin());
+    if (command == "check") status = kervo::msh::check_command(a, io);
+    if (command == "export") status = kervo::msh::export_command(a, io);
+    if (command == "com") status = kervo::msh::com_command(a, io);
+  });
+  return report(status, out, err);
+}
+
+// Whether `kervo NAME` would start, for a file in the folder of opened files: 0, or the status
+// with its one line on standard error.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_open_check(const char* name) {
+  std::ostringstream out, err;
+  int status = 0;
+  in_folder(kOpenedFolder, [&] {
+    status = read_command_line({"--", name}, out, err).exit_status.value_or(0);
+  });
+  return report(status, out, err);
+}
+
+}  // extern "C"

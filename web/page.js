@@ -1,0 +1,477 @@
+'use strict';
+// The page around the KERVO module: the canvas the browser host draws on, the DOM's mouse and
+// keyboard handed to the host's queue, the bell, full screen, the folder of saved pointers kept in
+// IndexedDB, opening files, and kervo-msh's commands for the last pointer saved or opened.
+(function () {
+  // The folders of the page's file system, as web/folders.h names them.
+  const SAVED = '/pointers', OPENED = '/opened', EXPORTS = '/exports';
+  const W = 640, H = 480;
+  // What a reload hands the next page: the file to open.
+  const OPEN_KEY = 'kervo-open';
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  const picture = context.createImageData(W, H);
+
+  // What tests and benchmarks read: frames put on the canvas, when, and how the run went.
+  const state = window.kervoPage = {
+    frames: 0, firstFrameMs: null, lastFrameMs: null, running: false, status: null,
+    messages: [], downloads: [],
+  };
+
+  // ---- The screen: the host's areas, put on the canvas at the next animation frame.
+  let areas = [];
+  function show(pixels, x, y, w, h) {
+    for (let row = 0; row < h; ++row) {
+      picture.data.set(pixels.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * W + x) * 4);
+    }
+    if (areas.length === 0) requestAnimationFrame(paint);
+    areas.push([x, y, w, h]);
+  }
+  function paint() {
+    for (const [x, y, w, h] of areas) context.putImageData(picture, 0, 0, x, y, w, h);
+    areas = [];
+    state.lastFrameMs = performance.now();
+    if (state.frames++ === 0) state.firstFrameMs = state.lastFrameMs;
+  }
+
+  // The largest whole-number scale that fits the stage, at least 1.
+  function fit() {
+    const stage = $('stage');
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
+    canvas.style.width = W * scale + 'px';
+    canvas.style.height = H * scale + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      $('stage').requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- Waiting: the program sleeps until an event is queued or its time is up.
+  let waker = null, timer = 0;
+  const wakeups = new MessageChannel();
+  wakeups.port1.onmessage = wake;
+  function sleep(ms, wakeUp) {
+    waker = wakeUp;
+    timer = setTimeout(wake, Math.max(0, ms));
+  }
+  function wake() {
+    if (!waker) return;
+    const resume = waker;
+    waker = null;
+    clearTimeout(timer);
+    resume();
+  }
+  // The handlers never run the program themselves: it resumes in a task of its own.
+  function nudge() {
+    if (waker) wakeups.port2.postMessage(0);
+  }
+
+  // ---- The mouse: screen pixels at any scale; a press keeps the pointer until the release.
+  function pointer(e) {
+    if (!state.running) return;
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * W / r.width);
+    const y = Math.floor((e.clientY - r.top) * H / r.height);
+    Module._kervo_web_pointer(x, y, e.buttons & 7);
+    nudge();
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    startAudio();
+    canvas.setPointerCapture(e.pointerId);
+    canvas.focus();
+    e.preventDefault();
+    pointer(e);
+  });
+  canvas.addEventListener('pointermove', pointer);
+  canvas.addEventListener('pointerup', pointer);
+  canvas.addEventListener('pointercancel', lostFocus);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  function lostFocus() {
+    if (!state.running) return;
+    Module._kervo_web_blur();
+    nudge();
+  }
+  window.addEventListener('blur', lostFocus);
+
+  // ---- The keyboard: every key the program takes is kept from the browser's shortcuts.
+  const formField = (t) => t instanceof HTMLInputElement || t instanceof HTMLTextAreaElement ||
+                           t instanceof HTMLSelectElement;
+  function key(e, down) {
+    if (!state.running || formField(e.target)) return;
+    if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+                 (e.getModifierState('NumLock') ? 8 : 0) |
+                 (e.getModifierState('AltGraph') ? 16 : 0) | (e.metaKey ? 32 : 0);
+    const mine = Module.ccall('kervo_web_key', 'number', ['number', 'string', 'string', 'number'],
+                              [down ? 1 : 0, e.code, e.key, mods]);
+    if (mine) e.preventDefault();
+    nudge();
+  }
+  document.addEventListener('keydown', (e) => {
+    startAudio();
+    key(e, true);
+  });
+  document.addEventListener('keyup', (e) => key(e, false));
+
+  // ---- The bell: a short square wave, once the page may play sound (after a gesture).
+  let audio = null, soundingUntil = 0;
+  function startAudio() {
+    if (audio === null) {
+      try {
+        audio = new AudioContext();
+      } catch (err) {
+        audio = false;
+      }
+    }
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  function beep() {
+    if (!audio || audio.state !== 'running' || audio.currentTime < soundingUntil) return;
+    const tone = audio.createOscillator(), level = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 880;
+    level.gain.value = 0.08;
+    tone.connect(level).connect(audio.destination);
+    soundingUntil = audio.currentTime + 0.1;
+    tone.start();
+    tone.stop(soundingUntil);
+  }
+
+  // ---- PNG pictures through the browser's own encoder.
+  function writePng(path, rgba, w, h) {
+    try {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), w, h), 0, 0);
+      const data = atob(c.toDataURL('image/png').split(',')[1]);
+      const bytes = new Uint8Array(data.length);
+      for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i);
+      FS.writeFile(path, bytes);
+      return true;
+    } catch (err) {
+      return false;
+    }
+  }
+
+  // ---- Messages.
+  function say(text, isError) {
+    const p = document.createElement('p');
+    p.textContent = text;
+    if (isError) p.className = 'error';
+    $('status').append(p);
+  }
+  function button(label, action) {
+    const b = document.createElement('button');
+    b.textContent = label;
+    b.addEventListener('click', action);
+    return b;
+  }
+
+  // ---- Files: downloads, the folder kept in IndexedDB, the list of saved pointers.
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    state.downloads.push(name);
+  }
+
+  let syncing = null, syncAgain = false;
+  // Writes the folder to IndexedDB; resolves once what was there when asked is kept.
+  function persist() {
+    if (syncing) {
+      syncAgain = true;
+      return syncing;
+    }
+    syncing = new Promise((resolve) => {
+      FS.syncfs(false, () => {
+        syncing = null;
+        if (syncAgain) {
+          syncAgain = false;
+          persist().then(resolve);
+        } else {
+          resolve();
+        }
+      });
+    });
+    return syncing;
+  }
+
+  const isPointer = (name) => /\.msh$/i.test(name);
+  // Name -> modification time of each file in the folder.
+  function listing() {
+    const files = new Map();
+    for (const name of FS.readdir(SAVED)) {
+      if (name === '.' || name === '..') continue;
+      const st = FS.stat(SAVED + '/' + name);
+      if (FS.isFile(st.mode)) files.set(name, st.mtime.getTime());
+    }
+    return files;
+  }
+  let known = new Map();
+
+  // The program waits for input: pointers saved since the last look are downloaded at once, and
+  // any change to the folder goes to IndexedDB.
+  function settled() {
+    const now = listing();
+    let changed = now.size !== known.size, listChanged = false;
+    for (const [name, mtime] of now) {
+      if (known.get(name) === mtime) continue;
+      changed = true;
+      if (!isPointer(name)) continue;
+      listChanged = true;
+      download(name, FS.readFile(SAVED + '/' + name));
+      choose(SAVED, name);
+    }
+    for (const name of known.keys()) {
+      if (!now.has(name) && isPointer(name)) listChanged = true;
+    }
+    known = now;
+    if (listChanged) listSaved();
+    if (changed) persist();
+  }
+
+  function listSaved() {
+    const list = $('saved');
+    list.replaceChildren();
+    const names = [...listing().keys()].filter(isPointer).sort();
+    for (const name of names) {
+      const li = document.createElement('li');
+      const label = document.createElement('a');
+      label.className = 'name';
+      label.href = '#';
+      label.textContent = name;
+      label.title = 'Check and export this pointer';
+      label.addEventListener('click', (e) => {
+        e.preventDefault();
+        choose(SAVED, name);
+      });
+      li.append(label,
+                button('Download', () => download(name, FS.readFile(SAVED + '/' + name))),
+                button('Remove', () => {
+                  FS.unlink(SAVED + '/' + name);
+                  known.delete(name);
+                  listSaved();
+                  persist();
+                }));
+      list.append(li);
+    }
+    if (names.length === 0) list.textContent = 'Nothing yet.';
+  }
+
+  // ---- kervo-msh, run by the module for the pointer chosen.
+  let chosen = null;
+  function msh(folder, args) {
+    const r = Module.ccall('kervo_web_msh', 'string', ['string', 'string'],
+                           [folder, args.join('\n')]);
+    const [head, err] = r.split('\x1e');
+    const lf = head.indexOf('\n');
+    return {status: Number(head.slice(0, lf)), out: head.slice(lf + 1), err: err};
+  }
+  function choose(folder, name) {
+    chosen = {folder, name};
+    $('pointer').textContent = 'Pointer: ' + name;
+    const r = msh(folder, ['check', name]);
+    $('check').textContent = (r.out + r.err).trim();
+    $('check').className = r.status === 0 ? '' : 'error';
+    $('notes').textContent = '';
+  }
+  const stem = (name) => name.replace(/\.msh$/i, '');
+  // The names the outputs get, as the kervo-msh manual names them.
+  const exportName = {
+    xbm: (s) => s + '.xbm', xcursor: (s) => s + '.xcursor', png: (s) => s + '.png',
+    nasm: (s) => s + '.inc', masm: (s) => s + '.inc', pascal: (s) => s + '.inc',
+    basic: (s) => s + '.bas', com: () => 'SHOW.COM',
+  };
+  function exportAs(format) {
+    if (!chosen) return;
+    const out = EXPORTS + '/' + exportName[format](stem(chosen.name));
+    const hot = $('hot-x').value + ',' + $('hot-y').value;
+    let args;
+    if (format === 'com') {
+      args = ['com', chosen.name, '--hotspot', hot, '-o', out];
+    } else {
+      args = ['export', chosen.name, '--format', format, '-o', out];
+      if (format === 'xbm' || format === 'xcursor') args.push('--hotspot', hot);
+    }
+    const r = msh(chosen.folder, args);
+    $('notes').textContent = (r.out + r.err).trim();
+    $('notes').className = r.status === 0 ? '' : 'error';
+    for (const name of FS.readdir(EXPORTS)) {
+      if (name === '.' || name === '..') continue;
+      download(name, FS.readFile(EXPORTS + '/' + name));
+      FS.unlink(EXPORTS + '/' + name);
+    }
+  }
+  for (const b of document.querySelectorAll('.exports button')) {
+    b.addEventListener('click', () => exportAs(b.dataset.format));
+  }
+
+  // ---- Opening a file: read as `kervo FILE.msh` reads it; a good one starts a new run.
+  // Only a plain file name: no folders, no addresses elsewhere.
+  const plainName = (name) => /^[^\/\\:?#\x00-\x1f]+$/.test(name) && name !== '.' && name !== '..';
+  function openBytes(name, bytes) {
+    $('status').replaceChildren();
+    if (!plainName(name)) {
+      say('kervo: ' + name + ': not a file name the page can open', true);
+      return;
+    }
+    const path = OPENED + '/' + name;
+    FS.writeFile(path, bytes);
+    const r = Module.ccall('kervo_web_open_check', 'string', ['string'], [name]);
+    const [head, err] = r.split('\x1e');
+    FS.unlink(path);
+    if (Number(head.split('\n')[0]) !== 0) {
+      say(err.trim(), true);
+      return;
+    }
+    let text = '';
+    for (const b of bytes) text += String.fromCharCode(b);
+    sessionStorage.setItem(OPEN_KEY, JSON.stringify({name, bytes: btoa(text)}));
+    restart();
+  }
+  function openFile(file) {
+    file.arrayBuffer().then((b) => openBytes(file.name, new Uint8Array(b)));
+  }
+  $('picker').addEventListener('change', (e) => {
+    if (e.target.files.length > 0) openFile(e.target.files[0]);
+    e.target.value = '';
+  });
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+  });
+
+  // A new run is a new page, once the folder is kept.
+  function restart() {
+    persist().then(() => location.replace(location.pathname));
+  }
+
+  // The file this run opens: one handed on by the page before, or ?open=NAME.msh, served beside
+  // the page.
+  function fileToOpen() {
+    const handed = sessionStorage.getItem(OPEN_KEY);
+    if (handed) {
+      sessionStorage.removeItem(OPEN_KEY);
+      const {name, bytes} = JSON.parse(handed);
+      const data = atob(bytes);
+      return Promise.resolve({name, bytes: Uint8Array.from(data, (c) => c.charCodeAt(0))});
+    }
+    const name = new URLSearchParams(location.search).get('open');
+    if (name === null) return Promise.resolve(null);
+    if (!plainName(name)) return Promise.resolve({name, error: 'not a file beside the page'});
+    return fetch(encodeURIComponent(name)).then((r) => {
+      if (!r.ok) return {name, error: 'cannot read: ' + r.status + ' ' + r.statusText};
+      return r.arrayBuffer().then((b) => ({name, bytes: new Uint8Array(b)}));
+    }, () => ({name, error: 'cannot read it from the site'}));
+  }
+
+  // ---- The gallery served beside the page, from its list of hot spots.
+  const hotSpots = new Map();
+  fetch('hotspots.txt').then((r) => (r.ok ? r.text() : '')).then((text) => {
+    const list = $('gallery');
+    for (const line of text.split('\n')) {
+      const f = line.trim().split(/\s+/);
+      if (f.length !== 3 || line.startsWith('#')) continue;
+      const name = f[0] + '.msh';
+      hotSpots.set(name, [f[1], f[2]]);
+      const li = document.createElement('li');
+      const a = document.createElement('a');
+      a.className = 'name';
+      a.href = '?open=' + encodeURIComponent(name);
+      a.textContent = name;
+      li.append(a, document.createTextNode('hot spot ' + f[1] + ',' + f[2]));
+      list.append(li);
+    }
+  });
+
+  // ---- The end of a run: the canvas stays, and a new run is offered.
+  function ended(status, screenShown) {
+    state.running = false;
+    state.status = status;
+    wake();
+    if (screenShown) {
+      say('KERVO ended (status ' + status + ')');
+      $('status').append(button('Start again', restart));
+    } else {
+      $('status').append(button('Start KERVO', restart));
+    }
+    settled();
+  }
+
+  // ---- The module.
+  window.Module = {
+    canvas,
+    kervo: {sleep, show, settled, beep, ended, writePng},
+    print: (line) => {
+      // The bell's BEL characters go to standard output as on the desktop.
+      const text = line.replace(/\x07/g, '');
+      if (text) state.messages.push(text);
+    },
+    printErr: (line) => {
+      state.messages.push(line);
+      say(line, true);
+    },
+    preRun: [() => {
+      FS.mkdir(SAVED);
+      FS.mount(IDBFS, {}, SAVED);
+      FS.mkdir(OPENED);
+      FS.mkdir(EXPORTS);
+      addRunDependency('folder');
+      FS.syncfs(true, () => {
+        // Screen-area files belong to a run; one that ended with its page left them behind.
+        for (const name of listing().keys()) {
+          if (/\.\$\$\$$/.test(name)) FS.unlink(SAVED + '/' + name);
+        }
+        known = listing();
+        listSaved();
+        removeRunDependency('folder');
+      });
+      addRunDependency('open');
+      fileToOpen().then((file) => {
+        args = [];
+        if (file && file.error) {
+          say('kervo: ' + file.name + ': ' + file.error, true);
+          args = null;
+        } else if (file) {
+          FS.writeFile(OPENED + '/' + file.name, file.bytes);
+          args = ['--', file.name];
+        }
+        removeRunDependency('open');
+      });
+    }],
+    onRuntimeInitialized: () => {
+      if (args === null) {
+        ended(1, false);
+        return;
+      }
+      if (args.length > 0) choose(OPENED, args[1]);
+      state.running = true;
+      Module.callMain(args);
+    },
+  };
+  let args = [];
+
+  const script = document.createElement('script');
+  script.src = document.body.dataset.module || 'kervo.js';
+  document.body.append(script);
+})();
