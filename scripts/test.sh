@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds and runs every test: a normal build, a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real
-# window under Xvfb, kervo-msh's DOS programs and KERVO.COM in DOSBox, the install, the Debian
-# package, bounded fuzzing and a short soak. Exits non-zero on any failure.
+# window under Xvfb, kervo-msh's DOS programs (with and without a mouse driver) and KERVO.COM in
+# DOSBox, the install, the Debian package, bounded fuzzing and a short soak. Exits non-zero on any
+# failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -37,6 +38,9 @@ echo "== real window under Xvfb"
 
 echo "== SHOW.COM in DOSBox under Xvfb"
 "$here/tests/dos/run.sh" "$here/build-test-normal"
+
+echo "== SHOW.COM in DOSBox with no mouse driver"
+"$here/tests/dos/no_driver.sh" "$here/build-test-normal"
 
 echo "== KERVO.COM in DOSBox under Xvfb"
 "$here/scripts/dos.sh" --build "$here/build-test-dos"

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    fs::permissions("sticky", static_cast<fs::perms>(01777));
                                    write("victim.msh", 0600);
                                    fs::create_symlink("../victim.msh", "sticky/shape.msh");
-                                   ::lchown("sticky/shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::lchown("sticky/shape.msh", o.uid, o.gid), 0);
                                  },
                                  "sticky/shape",
                                  "victim.msh",
