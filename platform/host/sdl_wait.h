@@ -24,7 +24,7 @@ class EventWait {
   // Xlib may hold requests unsent, so the next pump does pump.
   void touched() { touched_ = true; }
 
-  static constexpr std::chrono::microseconds kLook{500};
+  static constexpr std::chrono::microseconds kLook{100};
   static constexpr std::chrono::milliseconds kPumpAnyway{50};
 
  private:
