@@ -404,6 +404,9 @@
     }, () => ({name, error: 'cannot read it from the site'}));
   }
 
+  // ---- KERVO.COM, offered when the site was built with it beside the page.
+  fetch('KERVO.COM', {method: 'HEAD'}).then((r) => { $('dos').hidden = !r.ok; }, () => {});
+
   // ---- The gallery served beside the page, from its list of hot spots.
   const hotSpots = new Map();
   fetch('hotspots.txt').then((r) => (r.ok ? r.text() : '')).then((text) => {
