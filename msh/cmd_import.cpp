@@ -126,17 +126,18 @@ int import_command(const std::vector<std::string>& args, Console& io) {
 
   // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
   const std::string& out = a->values.at("-o");
-  if (!write_bytes(out, dos_line_ends(cursortext(*got.shape)), &reason)) {
-    return complain(io, kBadFile, out + ": cannot write: " + reason);
-  }
-  // The saved file has no hot spot: say where the source had it.
+  status = write_output(io, out, dos_line_ends(cursortext(*got.shape)));
+  if (status != kOk) return status;
+  // The saved file has no hot spot: say where the source had it, beside the file on standard
+  // output when that holds the file.
   if (got.hot) {
+    std::ostream& report = out == "-" ? io.err : io.out;
     const std::string h = std::to_string(got.hot->x) + "," + std::to_string(got.hot->y);
     if (got.hot->x < 16 && got.hot->y < 16) {
-      io.out << *in << ": hot spot " << h << " (give --hotspot " << h
+      report << *in << ": hot spot " << h << " (give --hotspot " << h
              << " to preview, try and export)\n";
     } else {
-      io.out << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
+      report << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
     }
   }
   return kOk;

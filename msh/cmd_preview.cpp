@@ -29,6 +29,9 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   const auto hot = hotspot_option("preview", *a, io);
   if (!hot) return kBadUsage;
 
+  const std::string& out = a->values.at("-o");
+  status = refuse_terminal(io, out, "a PNG");
+  if (status != kOk) return status;
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
   Image picture;
@@ -36,11 +39,8 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   if (!render_preview(*shape, *hot, scale, &picture, &reason)) {
     return complain(io, kBadFile, "preview: " + reason);
   }
-  const std::string& out = a->values.at("-o");
-  if (!write_picture(out, picture, &reason)) {
-    return complain(io, kBadFile, out + ": cannot write: " + reason);
-  }
-  return kOk;
+  const auto bytes = picture_bytes(io, picture);
+  return bytes ? write_output(io, out, *bytes) : kBadFile;
 }
 
 }  // namespace kervo::msh
