@@ -1,7 +1,6 @@
 #include "editor/export.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "editor/grid.h"
 #include "input/input.h"
@@ -33,28 +32,37 @@ kervo::Shape gridshape() {
   return s;
 }
 
+// Appends s at *at.
+void put(char*& at, const char* s) {
+  while (*s != '\0') *at++ = *s++;
+}
+
 }  // namespace
 
-std::string cursortext(const kervo::Shape& pontr) {
+void cursortext(const kervo::Shape& pontr, char (&t)[kCursorText]) {
   const auto words = pontr.words();
-  std::string t = "unsigned int pontr[]={";
-  char word[8];
+  char* at = t;
+  put(at, "unsigned int pontr[]={");
   for (size_t i = 0; i < words.size(); ++i) {
-    if (i == 16) t += '\n';  // the empty line between the masks
-    if (i % 4 == 0) t += '\n';
-    std::snprintf(word, sizeof word, "0x%.4x", words[i]);
-    t += word;
+    if (i == 16) put(at, "\n");  // the empty line between the masks
+    if (i % 4 == 0) put(at, "\n");
+    put(at, "0x");
+    for (int shift = 12; shift >= 0; shift -= 4)
+      *at++ = "0123456789abcdef"[(words[i] >> shift) & 0xF];
     // Every word but the very last is followed by ", ", at a line's end too.
-    if (i != words.size() - 1) t += ", ";
+    if (i != words.size() - 1) put(at, ", ");
   }
-  t += "};\n";
-  return t;
+  put(at, "};\n");
+  *at = '\0';
 }
 
 bool exportcursor(const char* fil) {
-  std::string reason;
-  if (write_text_file(fil, cursortext(gridshape()), &reason)) return true;
+  char text[kCursorText];
+  cursortext(gridshape(), text);
+  const char* reason = "";
+  if (write_text_file(fil, text, &reason)) return true;
   bell();
-  std::fprintf(stderr, "kervo: cannot write %s: %s\n", fil, reason.c_str());
+  const char* const line[] = {"kervo: cannot write ", fil, ": ", reason, "\n"};
+  for (const char* part : line) write_error(part);
   return false;
 }

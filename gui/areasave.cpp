@@ -2,8 +2,16 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
+namespace {
+
+// An image block of one screen row.
+constexpr unsigned kRowBlock = 4 + 640 / 2;
+
+}  // namespace
+
 void areasave::save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  pixels.clear();
+  if (kept != 0) far_free(kept);
+  kept = 0;
   fh = -1;
   // A leftover of an editor that was killed goes. A file that another editor in this folder
   // holds, or another user's, stays, and its area is kept here: nothing is wrong, so the bell
@@ -28,20 +36,33 @@ void areasave::save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t
   keep(x1, y1, x2, y2);
 }
 
+// Rings when the memory cannot be had: the area is then lost.
 void areasave::keep(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const unsigned row = imagesize(x1, y1, x2, y1);
-  pixels.resize(static_cast<size_t>(row) * static_cast<size_t>(y2 - y1 + 1));
-  for (int16_t y = y1; y <= y2; ++y)
-    getimage(x1, y, x2, y, &pixels[row * static_cast<size_t>(y - y1)]);
-  rowbytes = row;
+  rowbytes = imagesize(x1, y1, x2, y1);
+  rows = static_cast<int16_t>(y2 - y1 + 1);
+  if (rowbytes > kRowBlock || rows < 1) return;
+  kept = far_alloc(static_cast<uint32_t>(rowbytes) * static_cast<uint32_t>(rows));
+  if (kept == 0) {
+    bell();
+    return;
+  }
+  uint8_t row[kRowBlock];
+  for (int16_t y = y1; y <= y2; ++y) {
+    getimage(x1, y, x2, y, row);
+    far_put(kept, rowbytes * static_cast<uint32_t>(y - y1), row, rowbytes);
+  }
 }
 
 void areasave::restore(const char* fil, int16_t x1, int16_t y1) {
   if (fh < 0) {
-    for (size_t i = 0; i * rowbytes < pixels.size(); ++i) {
-      putimage(x1, y1 + static_cast<int>(i), &pixels[i * rowbytes], COPY_PUT, rowbytes);
+    if (kept == 0) return;
+    uint8_t row[kRowBlock];
+    for (int16_t i = 0; i < rows; ++i) {
+      far_get(kept, rowbytes * static_cast<uint32_t>(i), row, rowbytes);
+      putimage(x1, y1 + i, row, COPY_PUT, rowbytes);
     }
-    pixels.clear();
+    far_free(kept);
+    kept = 0;
     return;
   }
   handle = fh;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 // The toolkit: palette and bevel primitives, screen-area save files, windows, drop-down menus,
 // push buttons and text boxes.
@@ -26,6 +25,7 @@ bool putimag(int16_t x1, int16_t y1);
 // The pixels under a window or a menu: in its save file, held open from the save to the
 // restore, or in memory when the file cannot be written (a read-only directory, a full disk) or
 // another editor in the folder holds that name, so that closing always gives the screen back.
+// The memory is the platform's far memory, beyond the program's own.
 class areasave {
  public:
   void save(const char* fil, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -34,9 +34,10 @@ class areasave {
  private:
   void keep(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-  int16_t fh = -1;              // the save file's handle while it holds the area
-  std::vector<uint8_t> pixels;  // an image block a row, when not in the file
+  int16_t fh = -1;    // the save file's handle while it holds the area
+  uint16_t kept = 0;  // the far memory block of an image block a row, when not in the file
   unsigned rowbytes = 0;
+  int16_t rows = 0;
 };
 
 class windows {

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 
 #include "gui/gui.h"
@@ -54,7 +53,8 @@ void pushbutton::createbutton(const char* capt, int16_t xt, int16_t yt, int16_t 
   line(xb, yt + 1, xb, yb);
   // The caption is cut to fit before it is drawn, so that what is shown is what is kept; capt
   // may be this button's own caption.
-  const size_t len = std::min(std::strlen(capt), sizeof caption - 1);
+  size_t len = std::strlen(capt);
+  if (len > sizeof caption - 1) len = sizeof caption - 1;
   std::memmove(caption, capt, len);
   caption[len] = '\0';
   int16_t xte, yte;

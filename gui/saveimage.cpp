@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <vector>
 
 #include "gui/gui.h"
 #include "platform/dos.h"
@@ -47,6 +46,42 @@ bool inlayout(int j, int d, int k, int w0, int w, int h) {
   if (j == 0) return h == k + 1;
   if (j < d - 1) return h == k;
   return h >= 1 && h <= k + 1 && (top + h) / d == k;
+}
+
+// A band that the heap cannot hold now is read into far memory instead, as areasave keeps pixels
+// it cannot put in a file, rather than lost: the whole record, then its width and height when
+// its header agrees with its size.
+bool readfar(uint16_t block, unsigned n, int* w, int* h) {
+  uint8_t part[256];
+  for (unsigned at = 0; at < n;) {
+    const unsigned count = n - at < sizeof part ? n - at : sizeof part;
+    if (dos_read(handle, part, count) != static_cast<long>(count)) return false;
+    far_put(block, at, part, count);
+    at += count;
+  }
+  if (n < 4) return false;
+  far_get(block, 0, part, 4);
+  return imagedims(part, n, w, h);
+}
+
+// Draws such a band a row at a time, each row in pieces of at most a screen's width.
+void drawfar(uint16_t block, int x, int top, int w, int h) {
+  constexpr int kPiece = 640;
+  uint8_t row[4 + kPiece / 2];
+  const unsigned rowbytes = static_cast<unsigned>((w + 1) / 2);
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; c += kPiece) {
+      const int pw = w - c < kPiece ? w - c : kPiece;
+      const unsigned bytes = static_cast<unsigned>((pw + 1) / 2);
+      row[0] = static_cast<uint8_t>(pw & 0xFF);
+      row[1] = static_cast<uint8_t>(pw >> 8);
+      row[2] = 1;
+      row[3] = 0;
+      far_get(block, 4 + rowbytes * static_cast<unsigned>(r) + static_cast<unsigned>(c / 2),
+              row + 4, bytes);
+      putimage(x + c, top + r, row, COPY_PUT, 4 + bytes);
+    }
+  }
 }
 
 }  // namespace
@@ -114,23 +149,25 @@ bool putimag(int16_t x1, int16_t y1) {
     int16_t field = 0;
     if (!get16(&field)) return false;
     const unsigned n = static_cast<uint16_t>(field);
-    // The heap may give less now than when the file was written; the band is then read into
-    // memory of the toolkit's own, as areasave keeps pixels it cannot put in a file, rather
-    // than lost.
+    // The heap may give less now than when the file was written.
     void* block = mem_alloc(n);
-    std::vector<uint8_t> spare;
+    uint16_t spare = 0;
     if (block == nullptr) {
       bell();
-      spare.resize(n);
+      spare = far_alloc(n);
+      if (spare == 0) return false;
     }
-    void* into = block != nullptr ? block : spare.data();
     int w = 0, h = 0;
-    bool sound = dos_read(handle, into, n) == static_cast<long>(n) && imagedims(into, n, &w, &h);
+    bool sound = block != nullptr ? dos_read(handle, block, n) == static_cast<long>(n) &&
+                                        imagedims(block, n, &w, &h)
+                                  : readfar(spare, n, &w, &h);
     if (j == 0) w0 = w;
     const int top = bandtop(j, y1, k);
     sound = sound && inlayout(j, d, k, w0, w, h);
-    if (sound) putimage(x1, top, into, COPY_PUT, n);
+    if (sound && block != nullptr) putimage(x1, top, block, COPY_PUT, n);
+    if (sound && block == nullptr) drawfar(spare, x1, top, w, h);
     mem_free(block);
+    if (spare != 0) far_free(spare);
     if (!sound) return false;
   }
   return true;

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 
 #include "gui/gui.h"
@@ -35,7 +34,8 @@ void redraw(const textbox& t, int16_t k) {
 
 // Copies at most kMostChars of s into the box; s may be the box's own text.
 void keep(textbox& t, const char* s) {
-  const size_t len = std::min(std::strlen(s), static_cast<size_t>(kMostChars));
+  size_t len = std::strlen(s);
+  if (len > static_cast<size_t>(kMostChars)) len = kMostChars;
   std::memmove(t.text, s, len);
   t.text[len] = '\0';
 }
@@ -53,7 +53,7 @@ textbox::textbox()
     : xl(0), yl(0), xr(0), yr(0), color(0), maxlength(0), kpos(0), np(-1), text(), locked(0) {}
 
 void textbox::show(int16_t xp, int16_t yp, int16_t length) {
-  length = std::min(length, kMostChars);
+  if (length > kMostChars) length = kMostChars;
   hidemouse();
   smallfont(6, 6, 15, 10);
   setcolor(0);
@@ -111,7 +111,7 @@ void textbox::textenter() {
   setcolor(0);
   line(k, yl + 3, k, yr - 4);
   int32_t tick1 = biostime(0, 0);
-  const int16_t room = std::min(maxlength, kMostChars);
+  const int16_t room = maxlength < kMostChars ? maxlength : kMostChars;
   for (;;) {
     const int16_t ch = inputk();
     if (ch == K_ENTER || ch == K_TAB) break;

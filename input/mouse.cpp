@@ -67,6 +67,6 @@ void new_ms_cursor(const uint16_t* mask, int16_t xh, int16_t yh) {
   r.bx = static_cast<uint16_t>(xh);
   r.cx = static_cast<uint16_t>(yh);
   SREGS s;
-  s.es = mask;
+  far_pointer(mask, &s, &r.dx);
   int86x(0x33, &r, &r, &s);
 }

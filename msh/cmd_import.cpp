@@ -9,7 +9,7 @@
 #include "msh/usage.h"
 #include "msh/xbm_reader.h"
 #include "msh/xcursor_reader.h"
-#include "platform/dos.h"
+#include "platform/text_file.h"
 
 namespace kervo::msh {
 

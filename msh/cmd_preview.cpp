@@ -9,9 +9,9 @@ namespace kervo::msh {
 
 int preview_command(const std::vector<std::string>& args, Console& io) {
   int status = kOk;
-  const auto a =
-      command_args("preview", args, {{"-o", "--output"}, {"--scale", ""}, {"--hotspot", ""}},
-                   kPreviewUsage, io, &status);
+  const auto a = command_args(
+      "preview", args, {{"-o", "--output"}, {"--scale", ""}, {"--hotspot", ""}, {"--palette", ""}},
+      kPreviewUsage, io, &status);
   if (!a) return status;
   const auto file = single_operand("preview", *a, "pointer file", io, &status);
   if (!file) return status;
@@ -28,6 +28,8 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   }
   const auto hot = hotspot_option("preview", *a, io);
   if (!hot) return kBadUsage;
+  const auto palette = palette_option("preview", *a, io);
+  if (!palette) return kBadUsage;
 
   const std::string& out = a->values.at("-o");
   status = refuse_terminal(io, out, "a PNG");
@@ -36,7 +38,7 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   if (!shape) return kBadFile;
   Image picture;
   std::string reason;
-  if (!render_preview(*shape, *hot, scale, &picture, &reason)) {
+  if (!render_preview(*shape, *hot, scale, *palette, &picture, &reason)) {
     return complain(io, kBadFile, "preview: " + reason);
   }
   const auto bytes = picture_bytes(io, picture);

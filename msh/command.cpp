@@ -47,6 +47,15 @@ std::optional<HotSpot> hotspot_option(const std::string& command, const Args& ar
   return std::nullopt;
 }
 
+std::optional<ScreenPalette> palette_option(const std::string& command, const Args& args,
+                                            Console& io) {
+  if (!args.has("--palette")) return ScreenPalette::Vga;
+  const std::string& text = args.values.at("--palette");
+  if (auto p = screen_palette(text)) return p;
+  usage_error(io, command, "--palette wants vga or editor, not '" + text + "'");
+  return std::nullopt;
+}
+
 std::optional<uint32_t> invert_colour_option(const std::string& command, const Args& args,
                                              Console& io) {
   if (!args.has("--invert-colour")) return kMagenta;

@@ -6,6 +6,7 @@
 
 #include "msh/args.h"
 #include "msh/console.h"
+#include "msh/screen_palette.h"
 
 namespace kervo::msh {
 
@@ -24,6 +25,10 @@ std::optional<std::string> single_operand(const std::string& command, const Args
 
 // --hotspot, 0,0 when not given; nothing after a complaint.
 std::optional<HotSpot> hotspot_option(const std::string& command, const Args& args, Console& io);
+
+// --palette, the VGA's when not given; nothing after a complaint.
+std::optional<ScreenPalette> palette_option(const std::string& command, const Args& args,
+                                            Console& io);
 
 // --invert-colour as 0xRRGGBB, magenta when not given; nothing after a complaint.
 std::optional<uint32_t> invert_colour_option(const std::string& command, const Args& args,

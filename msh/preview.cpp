@@ -66,11 +66,13 @@ void enlarge(const Machine& pc, Point pointer, HotSpot hot, int scale, Point vie
 
 }  // namespace
 
-bool render_preview(const Shape& shape, HotSpot hot, int scale, Image* out, std::string* reason) {
+bool render_preview(const Shape& shape, HotSpot hot, int scale, ScreenPalette palette, Image* out,
+                    std::string* reason) {
   using namespace preview;
   ScriptedHost host;
   Machine pc(host);
   if (!run_editor_to_start_screen(reason)) return false;
+  load_palette(palette);  // over the one the editor loaded
 
   hidemouse();
   std::vector<uint8_t> corner(imagesize(0, 0, kEditorWidth - 1, kEditorHeight - 1));

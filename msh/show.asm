@@ -2,8 +2,8 @@
 ;
 ; Sets the 640 x 480 16-colour mode, draws 16 bars of 40 pixels (bar i in colour i, the default
 ; palette), installs the pointer with the driver's function 9 and shows it until a key is
-; pressed, then goes back to text mode. Without a mouse driver it says so and ends with
-; errorlevel 1.
+; pressed, then goes back to text mode. Without a mouse driver (interrupt 33h unset, or only
+; an IRET, or a driver whose reset fails) it says so and ends with errorlevel 1.
 ;
 ; kervo-msh com fills in the hot spot and the 32 words, the last 68 bytes of the program.
 ; Assembled alone it shows an empty (transparent) pointer; the hot spot and the words can also be
@@ -57,6 +57,16 @@ start:  cld
         inc dx
         mov al, 0Fh
         out dx, al
+
+        ; Without a driver, interrupt 33h is 0000:0000, as at power-on, or points at the IRET
+        ; that DOS puts there; calling the first would run the interrupt table as code.
+        mov ax, 3533h           ; get the vector into ES:BX
+        int 21h
+        mov ax, es
+        or ax, bx
+        jz nomouse
+        cmp byte [es:bx], 0CFh  ; IRET
+        je nomouse
 
         xor ax, ax              ; reset the driver; AX is FFFFh when there is one
         int 33h

@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "platform/geometry.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 
 namespace kervo::msh {
 
@@ -15,6 +16,13 @@ void text_style() {
   smallfont(7, 6, 13, 10);
 }
 
+// Whether colour c, as the registers show it now, is dark (below half in luma).
+bool dark(int c) {
+  const uint32_t rgb = machine().colours.argb(c);
+  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return 299 * r + 587 * g + 114 * b < 128000;
+}
+
 void draw_test_screen(const std::string& name) {
   setfillstyle(SOLID_FILL, 14);
   bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
@@ -22,9 +30,7 @@ void draw_test_screen(const std::string& name) {
   for (int c = 0; c < 16; ++c) {
     setfillstyle(SOLID_FILL, c);
     bar(kBandWidth * c, 0, kBandWidth * c + kBandWidth - 1, kBandsBottom);
-    // Dark bands get white numbers, light ones black.
-    const bool dark = c == 0 || c == 1 || c == 2 || c == 5 || c == 6 || c == 9;
-    setcolor(dark ? 15 : 0);
+    setcolor(dark(c) ? 15 : 0);  // so that the numbers show on the band
     outtextxy(kBandWidth * c + 8, kBandsBottom - 24, std::to_string(c).c_str());
   }
   setcolor(0);
@@ -40,10 +46,10 @@ void draw_test_screen(const std::string& name) {
 
 }  // namespace
 
-int try_pointer(const Shape& shape, HotSpot hot, const std::string& name) {
+int try_pointer(const Shape& shape, HotSpot hot, ScreenPalette palette, const std::string& name) {
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
-  colors();
+  load_palette(palette);
   initmouse_soft();
   draw_test_screen(name);
   const auto words = shape.words();

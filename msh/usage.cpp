@@ -10,7 +10,7 @@ const char* const kToolUsage =
     "\n"
     "Commands:\n"
     "  check FILE.msh...                     read each file strictly; say what is wrong\n"
-    "  preview FILE.msh -o OUT.png           the pointer over the palette and the editor\n"
+    "  preview FILE.msh -o OUT.png           the pointer over the 16 colours and the editor\n"
     "  try FILE.msh                          use the pointer in a window, as DOS draws it\n"
     "  export FILE.msh... --format F -o OUT  write it as XBM, Xcursor, PNG or DOS source\n"
     "  import IN -o FILE.msh                 make a pointer file from a PNG, an X bitmap,\n"
@@ -30,22 +30,31 @@ const char* const kCheckUsage =
 
 const char* const kPreviewUsage =
     "Usage: kervo-msh preview FILE.msh -o OUT.png [--scale N] [--hotspot X,Y]\n"
+    "                         [--palette vga|editor]\n"
     "Draws the pointer as the DOS driver does, (screen AND screen mask) XOR cursor mask,\n"
-    "at full size over each of the 16 colours of the editor's palette, over stripes of\n"
-    "all 16 and over a corner of the editor's own screen; then enlarged over the stripes\n"
-    "and the editor's screen, with the hot spot's pixel outlined in red.\n"
+    "at full size over each of the 16 colours, over stripes of all 16 and over a corner\n"
+    "of the editor's own screen; then enlarged over the stripes and the editor's screen,\n"
+    "with the hot spot's pixel outlined in red.\n"
     "\n"
     "  -o, --output OUT.png   the picture to write; - for standard output\n"
     "  --scale N              how much the enlarged views are enlarged, 2 to 32 (8)\n"
-    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
+    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n"
+    "  --palette P            the colours of the 16 pixel values: vga, the default\n"
+    "                         palette of the 640 x 480 mode, as a program that sets the\n"
+    "                         mode and changes no colour shows them, and SHOW.COM\n"
+    "                         (colour 3 cyan); editor, the palette the editor's toolkit\n"
+    "                         loads (colour 3 salmon; 8, 11, 13 and 14 greys) (vga)\n";
 
 const char* const kTryUsage =
-    "Usage: kervo-msh try FILE.msh [--hotspot X,Y]\n"
+    "Usage: kervo-msh try FILE.msh [--hotspot X,Y] [--palette vga|editor]\n"
     "Opens a window on a test screen (the 16 colours, some text, a panel) with the file\n"
     "installed as the mouse pointer through the emulated driver, so that you see it as\n"
     "DOS draws it under your own mouse. Esc or closing the window ends it.\n"
     "\n"
-    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
+    "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n"
+    "  --palette P            the colours of the 16 pixel values: vga, the default\n"
+    "                         palette of the 640 x 480 mode (colour 3 cyan), or editor,\n"
+    "                         the editor's own (colour 3 salmon) (vga)\n";
 
 const char* const kExportUsage =
     "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]\n"

@@ -1,5 +1,7 @@
 #include "platform/dos.h"
 
+#include <cstring>
+
 #include "platform/machine.h"
 
 using kervo::machine;
@@ -63,6 +65,19 @@ void* mem_alloc(size_t bytes) {
 }
 void mem_free(void* block) {
   machine().heap.release(block);
+}
+
+uint16_t far_alloc(uint32_t bytes) {
+  return machine().far.allocate(bytes);
+}
+void far_put(uint16_t block, uint32_t at, const void* from, unsigned n) {
+  if (uint8_t* to = machine().far.at(block, at, n)) std::memcpy(to, from, n);
+}
+void far_get(uint16_t block, uint32_t at, void* to, unsigned n) {
+  if (const uint8_t* from = machine().far.at(block, at, n)) std::memcpy(to, from, n);
+}
+void far_free(uint16_t block) {
+  machine().far.release(block);
 }
 
 void bell() {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // DOS, BIOS and port services as the program calls them, on the current machine.
 
@@ -34,13 +33,23 @@ enum : int { DOSERR_NOTFOUND = 2, DOSERR_ACCESS = 5, DOSERR_HANDLE = 6, DOSERR_S
 
 // Text output as a file opened "wt" gives it: every line feed becomes CR LF. The file is
 // replaced only when all of it was written; an older file of that name survives a failure.
-// On failure, false, with the reason in *reason.
-bool write_text_file(const char* name, const std::string& text, std::string* reason);
-// The same bytes for writing without a machine: every line feed made CR LF.
-std::string dos_line_ends(const std::string& text);
+// On failure, false, with *reason pointing at the reason, which stays until the next call.
+bool write_text_file(const char* name, const char* text, const char** reason);
+
+// A message for the user on standard error. On DOS it would land on the graphics screen, so
+// there it is shown only in text mode.
+void write_error(const char* text);
 
 void* mem_alloc(size_t bytes);  // null when the heap cannot give it
 void mem_free(void* block);
+
+// Conventional memory beyond the program's own (DOS 48h), for the copies of screen areas that
+// the heap and the folder cannot hold: a block is named by its segment, 0 when none can be had,
+// and reached through a segment register, n bytes at a time from `at`.
+uint16_t far_alloc(uint32_t bytes);
+void far_put(uint16_t block, uint32_t at, const void* from, unsigned n);
+void far_get(uint16_t block, uint32_t at, void* to, unsigned n);
+void far_free(uint16_t block);
 
 // One BEL on standard output.
 void bell();

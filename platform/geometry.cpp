@@ -1,19 +1,26 @@
 #include "platform/geometry.h"
 
-#include <algorithm>
-
 namespace kervo {
 
+namespace {
+int lower(int a, int b) {
+  return a < b ? a : b;
+}
+int higher(int a, int b) {
+  return a > b ? a : b;
+}
+}  // namespace
+
 Rect intersect(const Rect& a, const Rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {higher(a.left, b.left), higher(a.top, b.top), lower(a.right, b.right),
+          lower(a.bottom, b.bottom)};
 }
 
 Rect unite(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
+  return {lower(a.left, b.left), lower(a.top, b.top), higher(a.right, b.right),
+          higher(a.bottom, b.bottom)};
 }
 
 }  // namespace kervo

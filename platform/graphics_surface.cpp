@@ -14,24 +14,12 @@ void GraphicsSurface::reset() {
   colour_ = 15;
   fill_pattern_ = 1;
   fill_colour_ = 15;
-  charsize_ = 1;
-  user_scale_ = {};
+  text_size_ = {};
 }
 
 void GraphicsSurface::settextstyle(int /*font*/, int /*direction*/, int charsize) {
   // Every text is horizontal in the one stroked font; only the size differs.
-  charsize_ = charsize;
-}
-
-void GraphicsSurface::setusercharsize(int multx, int divx, int multy, int divy) {
-  if (divx <= 0 || divy <= 0 || multx < 0 || multy < 0) return;
-  user_scale_ = {multx, divx, multy, divy};
-}
-
-font::Scale GraphicsSurface::text_scale() const {
-  if (charsize_ == 0) return user_scale_;
-  int n = std::max(charsize_, 1);
-  return {n, 1, n, 1};
+  text_size_.charsize = charsize;
 }
 
 void GraphicsSurface::bar(int left, int top, int right, int bottom) {
@@ -48,49 +36,11 @@ void GraphicsSurface::rectangle(int left, int top, int right, int bottom) {
 }
 
 void GraphicsSurface::line(int x1, int y1, int x2, int y2) {
-  // Bresenham, both ends drawn; pixels off the screen are skipped.
-  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    plot(x1, y1, colour_);
-    if (x1 == x2 && y1 == y2) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
-  }
+  draw_line(x1, y1, x2, y2, [this](int x, int y) { plot(x, y, colour_); });
 }
 
 void GraphicsSurface::outtextxy(int x, int y, const char* text) {
-  const font::Scale s = text_scale();
-  for (int i = 0; text[i] != '\0'; ++i) {
-    const int pen = x + font::pen_offset(i, s);
-    const char* g = font::glyph(static_cast<unsigned char>(text[i]));
-    while (*g != '\0') {
-      int px = 0, py = 0;
-      bool first = true;
-      while (g[0] >= '0' && g[0] <= '9' && g[1] >= '0' && g[1] <= '9') {
-        int nx = pen + font::scale_x(g[0] - '0', s);
-        int ny = y + font::scale_y(g[1] - '0', s);
-        if (first) {
-          plot(nx, ny, colour_);
-        } else {
-          line(px, py, nx, ny);
-        }
-        px = nx;
-        py = ny;
-        first = false;
-        g += 2;
-      }
-      if (*g != '\0') ++g;  // the space between polylines
-    }
-  }
+  draw_text(x, y, text, text_scale(), [this](int px, int py) { plot(px, py, colour_); });
 }
 
 int GraphicsSurface::textwidth(const char* text) const {
@@ -152,24 +102,14 @@ void GraphicsSurface::floodfill(int x, int y, int border) {
   }
 }
 
-size_t GraphicsSurface::image_bytes(int width, int height) {
-  if (width <= 0 || height <= 0) return kImageHeader;
-  return kImageHeader + static_cast<size_t>((width + 1) / 2) * static_cast<size_t>(height);
-}
-
 unsigned GraphicsSurface::imagesize(int left, int top, int right, int bottom) const {
-  size_t n = image_bytes(right - left + 1, bottom - top + 1);
-  return n >= 0xFFFF ? 0xFFFFu : static_cast<unsigned>(n);
+  return image_size(left, top, right, bottom);
 }
 
 void GraphicsSurface::getimage(int left, int top, int right, int bottom, void* block) const {
-  auto* out = static_cast<uint8_t*>(block);
   const int w = std::max(0, right - left + 1), h = std::max(0, bottom - top + 1);
-  out[0] = static_cast<uint8_t>(w & 0xFF);
-  out[1] = static_cast<uint8_t>(w >> 8);
-  out[2] = static_cast<uint8_t>(h & 0xFF);
-  out[3] = static_cast<uint8_t>(h >> 8);
-  uint8_t* p = out + kImageHeader;
+  put_image_header(block, w, h);
+  uint8_t* p = static_cast<uint8_t*>(block) + kImageHeader;
   for (int row = 0; row < h; ++row) {
     for (int col = 0; col < w; col += 2) {
       int hi = getpixel(left + col, top + row);
@@ -177,21 +117,6 @@ void GraphicsSurface::getimage(int left, int top, int right, int bottom, void* b
       *p++ = static_cast<uint8_t>((hi << 4) | lo);
     }
   }
-}
-
-bool GraphicsSurface::image_header(const void* block, size_t bytes, int* width, int* height) {
-  if (block == nullptr || bytes < kImageHeader) return false;
-  const auto* in = static_cast<const uint8_t*>(block);
-  *width = in[0] | (in[1] << 8);
-  *height = in[2] | (in[3] << 8);
-  return image_bytes(*width, *height) == bytes;
-}
-
-bool GraphicsSurface::imagefits(int left, int top, const void* block, size_t bytes) const {
-  int w = 0, h = 0;
-  if (!image_header(block, bytes, &w, &h)) return false;
-  // Subtracted rather than added, so that no coordinate overflows.
-  return left >= 0 && top >= 0 && left <= kScreenWidth - w && top <= kScreenHeight - h;
 }
 
 bool GraphicsSurface::putimage(int left, int top, const void* block, size_t bytes) {

@@ -7,6 +7,8 @@
 
 #include "platform/font.h"
 #include "platform/framebuffer.h"
+#include "platform/image_block.h"
+#include "platform/strokes.h"
 
 namespace kervo {
 
@@ -28,8 +30,10 @@ class GraphicsSurface {
   int fill_colour() const { return fill_colour_; }
   int fill_pattern() const { return fill_pattern_; }
   void settextstyle(int font, int direction, int charsize);
-  void setusercharsize(int multx, int divx, int multy, int divy);
-  font::Scale text_scale() const;
+  void setusercharsize(int multx, int divx, int multy, int divy) {
+    text_size_.set_user(multx, divx, multy, divy);
+  }
+  font::Scale text_scale() const { return text_size_.scale(); }
 
   void bar(int left, int top, int right, int bottom);
   void rectangle(int left, int top, int right, int bottom);
@@ -41,18 +45,20 @@ class GraphicsSurface {
   void putpixel(int x, int y, int c);
   void floodfill(int x, int y, int border);
 
-  // Image blocks: a 4-byte header (width and height, 16-bit little-endian) and then the rows,
-  // two pixels a byte, the left one in the high nibble, each row padded to whole bytes.
-  static constexpr size_t kImageHeader = 4;
-  static size_t image_bytes(int width, int height);
+  // Image blocks as platform/image_block.h lays them out.
+  static size_t image_bytes(int width, int height) { return kervo::image_bytes(width, height); }
   unsigned imagesize(int left, int top, int right, int bottom) const;
   void getimage(int left, int top, int right, int bottom, void* block) const;
   // Draws a block of `bytes` bytes; refuses (draws nothing, returns false) a block whose header
   // does not agree with its size.
   bool putimage(int left, int top, const void* block, size_t bytes);
-  bool imagefits(int left, int top, const void* block, size_t bytes) const;
+  bool imagefits(int left, int top, const void* block, size_t bytes) const {
+    return image_fits(left, top, block, bytes);
+  }
   // The block's width and height when its header agrees with its size.
-  static bool image_header(const void* block, size_t bytes, int* width, int* height);
+  static bool image_header(const void* block, size_t bytes, int* width, int* height) {
+    return kervo::image_header(block, bytes, width, height);
+  }
 
  private:
   void plot(int x, int y, int c) {
@@ -63,8 +69,7 @@ class GraphicsSurface {
   int colour_ = 15;
   int fill_pattern_ = 1;
   int fill_colour_ = 15;
-  int charsize_ = 1;
-  font::Scale user_scale_;
+  TextSize text_size_;
   struct Free {
     void operator()(uint32_t* p) const { std::free(p); }
   };

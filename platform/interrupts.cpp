@@ -37,9 +37,15 @@ void int86x(int intno, REGS* in, REGS* out, SREGS* segs) {
   kervo::Machine& m = machine();
   const bool status = out->ax == 3;
   if (status) m.poll(kervo::PollKind::Buttons);
-  m.mouse.call(out->ax, out->bx, out->cx, out->dx, segs != nullptr ? segs->es : nullptr);
+  const auto* es = segs != nullptr ? reinterpret_cast<const uint8_t*>(segs->es) : nullptr;
+  m.mouse.call(out->ax, out->bx, out->cx, out->dx, es != nullptr ? es + out->dx : nullptr);
   // Keys typed after the click just reported may follow it now.
   if (status) m.keyboard.refill();
+}
+
+void far_pointer(const void* table, SREGS* segs, uint16_t* offset) {
+  segs->es = reinterpret_cast<uintptr_t>(table);
+  *offset = 0;
 }
 
 void int86(int intno, REGS* in, REGS* out) {

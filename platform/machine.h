@@ -4,6 +4,7 @@
 
 #include "platform/colour_registers.h"
 #include "platform/dos_files.h"
+#include "platform/far_memory.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
 #include "platform/heap.h"
@@ -31,6 +32,7 @@ class Machine {
   KeyboardBios keyboard{&mouse};
   DosFiles files;
   Heap heap;
+  FarMemory far;
 
   bool screen_open = false;
   int bells = 0;

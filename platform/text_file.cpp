@@ -1,4 +1,7 @@
+#include "platform/text_file.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,10 +23,12 @@ std::string dos_line_ends(const std::string& text) {
   return dos_text;
 }
 
-bool write_text_file(const char* name, const std::string& text, std::string* reason) {
+bool write_text_file(const char* name, const char* text, const char** reason) {
   kervo::DosFiles& files = kervo::machine().files;
   const std::string dos_text = dos_line_ends(text);
-  std::string why;
+  // What *reason points at until the next call.
+  static std::string why;
+  why.clear();
   const bool written =
       !files.faults.fail_create &&
       kervo::replace_file(
@@ -41,6 +46,10 @@ bool write_text_file(const char* name, const std::string& text, std::string* rea
           },
           &why);
   if (files.faults.fail_create) why = std::strerror(EACCES);
-  if (!written && reason != nullptr) *reason = why;
+  if (!written && reason != nullptr) *reason = why.c_str();
   return written;
+}
+
+void write_error(const char* text) {
+  std::fputs(text, stderr);
 }

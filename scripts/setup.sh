@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config libsdl2-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db
   groff-base
-  nasm fp-compiler dosbox
+  nasm fp-compiler dosbox lld llvm
   emscripten chromium chromium-driver python3-selenium
-  dpkg-dev desktop-file-utils appstream xbitmaps xcursor-themes)
+  dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -57,8 +57,9 @@ void PrintTo(const ExportCase& c, std::ostream* os) {
 // Gives everything in the folder to the user who saves, as their own files would be.
 void give(const fs::path& dir, Ids to) {
   if (::geteuid() != 0) return;
-  ::lchown(dir.c_str(), to.uid, to.gid);
-  for (auto& e : fs::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), to.uid, to.gid);
+  ASSERT_EQ(::lchown(dir.c_str(), to.uid, to.gid), 0) << dir;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    ASSERT_EQ(::lchown(e.path().c_str(), to.uid, to.gid), 0) << e.path();
 }
 
 bool has_temporary(const fs::path& dir) {
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExportCase{"AnotherUsersFileSavedByRoot",
                                  [](Ids, Ids o) {
                                    write("shape.msh", 0640);
-                                   ::chown("shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::chown("shape.msh", o.uid, o.gid), 0);
                                  },
                                  "shape",
                                  "shape.msh",
@@ -230,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](Ids s, Ids o) {
                                    give(".", s);
                                    write("shape.msh", 0666);
-                                   ::chown("shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::chown("shape.msh", o.uid, o.gid), 0);
                                  },
                                  "shape",
                                  "shape.msh",
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    fs::permissions("sticky", static_cast<fs::perms>(01777));
                                    write("victim.msh", 0600);
                                    fs::create_symlink("../victim.msh", "sticky/shape.msh");
-                                   ::lchown("sticky/shape.msh", o.uid, o.gid);
+                                   ASSERT_EQ(::lchown("sticky/shape.msh", o.uid, o.gid), 0);
                                  },
                                  "sticky/shape",
                                  "victim.msh",

@@ -43,7 +43,7 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
   };
   for (const auto& c : cases) {
     fs::create_directory("sticky");
-    ::chown("sticky", c.folder_owner, c.folder_owner);
+    ASSERT_EQ(::chown("sticky", c.folder_owner, c.folder_owner), 0);
     fs::permissions("sticky", static_cast<fs::perms>(01777));
     write_file("victim.inc", "older");
     fs::permissions("victim.inc", fs::perms::owner_read | fs::perms::owner_write);

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Pointers, Gallery, ::testing::ValuesIn(kGallery),
 
 // Beside the files, the table of hot spots; every file passes kervo-msh check.
 TEST(GalleryFiles, HaveTheirHotSpotsAndPassTheCheck) {
-  EXPECT_EQ(read_file(gallery_dir() + "hotspots.txt"), hotspot_table());
+  EXPECT_EQ(read_file(gallery_dir() + "hotspots"), hotspot_table());
   std::vector<std::string> check = {"check"};
   for (const Pointer& p : kGallery) check.push_back(gallery_dir() + p.name + ".msh");
   const msh::test::Ran r = msh::test::run_msh(check);

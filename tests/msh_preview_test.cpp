@@ -32,39 +32,51 @@ class MshPreview : public kervo::test::Sandbox {
 };
 
 TEST_F(MshPreview, EachKindOfPixelOverEachColourAtFullSize) {
-  const Image img = preview({});
-  ASSERT_EQ(img.width, preview::width(8));
-  ASSERT_EQ(img.height, preview::height(8));
-  for (int c = 0; c < 16; ++c) {
-    const Point tile = preview::colour_tile(c), p = preview::pointer_at(tile);
-    EXPECT_EQ(at(img, tile), kToolkit[c]) << "the tile around the pointer, colour " << c;
-    for (int r = 0; r < 16; ++r) {
-      for (int col = 0; col < 16; ++col) {
-        ASSERT_EQ(at(img, {p.x + col, p.y + r}), shows(mixed(r, col), c))
-            << "colour " << c << ", pointer pixel (" << col << ", " << r << ")";
+  for (const PaletteCase& palette : palettes()) {
+    std::filesystem::remove("p.png");
+    const Image img = preview(palette.option);
+    ASSERT_EQ(img.width, preview::width(8));
+    ASSERT_EQ(img.height, preview::height(8));
+    for (int c = 0; c < 16; ++c) {
+      const Point tile = preview::colour_tile(c), p = preview::pointer_at(tile);
+      EXPECT_EQ(at(img, tile), palette.colours[c]) << "the tile around the pointer, colour " << c;
+      for (int r = 0; r < 16; ++r) {
+        for (int col = 0; col < 16; ++col) {
+          ASSERT_EQ(at(img, {p.x + col, p.y + r}), shows(mixed(r, col), c, palette.colours))
+              << "colour " << c << ", pointer pixel (" << col << ", " << r << ")";
+        }
       }
     }
   }
 }
 
 TEST_F(MshPreview, SomeColoursByHand) {
-  const Image img = preview({});
   const struct {
+    std::string palette;
     int colour, row, column;
     uint32_t argb;
   } cases[] = {
-      {1, 0, 0, 0xFF000000},   // black over blue
-      {1, 0, 5, 0xFFFFFFFF},   // white over blue
-      {1, 0, 9, 0xFF0000AA},   // transparent over blue
-      {1, 0, 13, 0xFFB2B2B2},  // inverted over blue: 14, the toolkit's grey
-      {4, 9, 1, 0xFFEFEFEF},   // inverted over the toolkit's red: 11
-      {9, 15, 2, 0xFFAA5500},  // inverted over light blue: brown
-      {15, 3, 14, 0xFF000000}, {0, 12, 0, 0xFFFFFFFF},
+      {"editor", 1, 0, 0, 0xFF000000},   // black over blue
+      {"editor", 1, 0, 5, 0xFFFFFFFF},   // white over blue
+      {"editor", 1, 0, 9, 0xFF0000AA},   // transparent over blue
+      {"editor", 1, 0, 13, 0xFFB2B2B2},  // inverted over blue: 14, the toolkit's grey
+      {"editor", 3, 0, 9, 0xFFFFA28E},   // transparent over the toolkit's salmon
+      {"editor", 4, 9, 1, 0xFFEFEFEF},   // inverted over the toolkit's red: 11
+      {"editor", 9, 15, 2, 0xFFAA5500},  // inverted over light blue: brown
+      {"editor", 15, 3, 14, 0xFF000000}, {"editor", 0, 12, 0, 0xFFFFFFFF},
+      {"vga", 3, 0, 9, 0xFF00AAAA},    // transparent over cyan, (0, 170, 170)
+      {"vga", 1, 0, 13, 0xFFFFFF55},   // inverted over blue: yellow
+      {"vga", 4, 9, 1, 0xFF55FFFF},    // inverted over red: light cyan
+      {"vga", 8, 0, 9, 0xFF555555},    // transparent over dark grey
+      {"vga", 12, 0, 12, 0xFF00AAAA},  // inverted over light red: cyan
+      {"vga", 14, 8, 12, 0xFF000000},  // black over yellow
   };
   for (const auto& c : cases) {
+    std::filesystem::remove("p.png");
+    const Image img = preview({"--palette", c.palette});
     const Point p = preview::pointer_at(preview::colour_tile(c.colour));
     EXPECT_EQ(at(img, {p.x + c.column, p.y + c.row}), c.argb)
-        << "colour " << c.colour << " (" << c.column << ", " << c.row << ")";
+        << c.palette << ", colour " << c.colour << " (" << c.column << ", " << c.row << ")";
   }
 }
 
@@ -82,7 +94,8 @@ TEST_F(MshPreview, EnlargesOverStripesOfAll16WithTheHotSpotOutlined) {
       for (int y = 0; y < scale; ++y) {
         for (int x = 0; x < scale; ++x) {
           const bool edge = x == 0 || y == 0 || x == scale - 1 || y == scale - 1;
-          const uint32_t want = hot && edge ? preview::kHotSpotMark : shows(mixed(r, col), col);
+          const uint32_t want =
+              hot && edge ? preview::kHotSpotMark : shows(mixed(r, col), col, kVga);
           ASSERT_EQ(at(img, {b.x + x, b.y + y}), want)
               << "pointer pixel (" << col << ", " << r << ") at " << x << "," << y;
         }
@@ -103,7 +116,7 @@ TEST_F(MshPreview, TheHotSpotPlacesTheMarkNotThePointer) {
   EXPECT_EQ(at(corner, {p.x + 5, p.y + 1}), at(moved, {p.x + 5, p.y + 1}));
   const Point view = preview::enlarged_stripes();
   EXPECT_EQ(at(corner, preview::enlarged_pixel(view, 8, 0, 0)), preview::kHotSpotMark);
-  EXPECT_EQ(at(moved, preview::enlarged_pixel(view, 8, 0, 0)), kToolkit[0]);
+  EXPECT_EQ(at(moved, preview::enlarged_pixel(view, 8, 0, 0)), kVga[0]);
   EXPECT_EQ(at(moved, preview::enlarged_pixel(view, 8, 15, 15)), preview::kHotSpotMark);
 }
 
@@ -111,18 +124,22 @@ TEST_F(MshPreview, OverTheEditorsOwnStartScreen) {
   // The editor's screen as the editor itself draws it, on this test's machine.
   run_scripted(kervo_main);
   const Point tile = preview::editor_tile(), p = preview::editor_pointer();
-  const Image img = preview({});
-  for (int y = 0; y < preview::kEditorHeight; ++y) {
-    for (int x = 0; x < preview::kEditorWidth; ++x) {
-      const int value = m.screen.get(x, y);
-      const int r = y - preview::kEditorPointer.y, col = x - preview::kEditorPointer.x;
-      const bool under = r >= 0 && r < 16 && col >= 0 && col < 16;
-      ASSERT_EQ(at(img, {tile.x + x, tile.y + y}),
-                under ? shows(mixed(r, col), value) : kToolkit[value])
-          << x << "," << y;
+  for (const PaletteCase& palette : palettes()) {
+    std::filesystem::remove("p.png");
+    const Image img = preview(palette.option);
+    for (int y = 0; y < preview::kEditorHeight; ++y) {
+      for (int x = 0; x < preview::kEditorWidth; ++x) {
+        const int value = m.screen.get(x, y);
+        const int r = y - preview::kEditorPointer.y, col = x - preview::kEditorPointer.x;
+        const bool under = r >= 0 && r < 16 && col >= 0 && col < 16;
+        ASSERT_EQ(at(img, {tile.x + x, tile.y + y}),
+                  under ? shows(mixed(r, col), value, palette.colours) : palette.colours[value])
+            << x << "," << y;
+      }
     }
   }
   // Row 8 lies on the title bar's last row, row 10 on the menu bar.
+  const Image img = preview({"--palette", "editor"});
   EXPECT_EQ(at(img, {p.x + 5, p.y + 8}), 0xFF0000AAu) << "transparent over the title bar";
   EXPECT_EQ(at(img, {p.x + 1, p.y + 8}), 0xFFB2B2B2u) << "inverted over the title bar";
   EXPECT_EQ(at(img, {p.x + 5, p.y + 10}), 0xFFCFCFCFu) << "transparent over the menu bar";

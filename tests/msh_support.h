@@ -47,22 +47,36 @@ constexpr uint32_t kToolkit[16] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFFFFA28E, 0xFFFF5151, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFFCFCFCF, 0xFF5555FF, 0xFF55FF55, 0xFFEFEFEF, 0xFFA2CBF3, 0xFF8E8E8E, 0xFFB2B2B2, 0xFFFFFFFF};
 
-// What a pointer pixel of each kind shows over pixel value c: black and white their own
-// colours, transparent c's colour, inverted the colour of c with all four bits flipped (the
-// table by hand: 0 and 15, 1 and 14, ... 7 and 8).
+// The 16 colours of the default VGA palette of the 640 x 480 mode, as SHOW.COM shows them.
+constexpr uint32_t kVga[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+
+// What a pointer pixel of each kind shows over pixel value c in a palette: black and white
+// their own colours, transparent c's colour, inverted the colour of c with all four bits
+// flipped (the table by hand: 0 and 15, 1 and 14, ... 7 and 8).
 constexpr int kFlipped[16] = {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-inline uint32_t shows(Pixel p, int c) {
+inline uint32_t shows(Pixel p, int c, const uint32_t* palette) {
   switch (p) {
     case Pixel::Black:
-      return kToolkit[0];
+      return palette[0];
     case Pixel::White:
-      return kToolkit[15];
+      return palette[15];
     case Pixel::Transparent:
-      return kToolkit[c];
+      return palette[c];
     case Pixel::Inverted:
-      return kToolkit[kFlipped[c]];
+      return palette[kFlipped[c]];
   }
   return 0;
+}
+
+// The palettes of preview and try, by the option that picks them; the VGA's is the default.
+struct PaletteCase {
+  std::vector<std::string> option;
+  const uint32_t* colours;  // 16 of them
+};
+inline std::vector<PaletteCase> palettes() {
+  return {{{}, kVga}, {{"--palette", "vga"}, kVga}, {{"--palette", "editor"}, kToolkit}};
 }
 
 // A shape with all four kinds in every row: in the top half columns 0-3 black, 4-7 white, 8-11

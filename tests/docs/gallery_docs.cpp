@@ -25,7 +25,7 @@ TEST_P(GalleryDocs, PaintedAndSaved) {
   const auto dir = docs_root() / "data" / "pointers";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / (std::string(p.name) + ".msh"), std::ios::binary) << saved;
-  std::ofstream(dir / "hotspots.txt", std::ios::binary) << hotspot_table();
+  std::ofstream(dir / "hotspots", std::ios::binary) << hotspot_table();
   std::filesystem::create_directories(docs_root() / "docs" / "pointers");
   write_doc(gallery_view(*shape), std::string("pointers/") + p.name + ".png");
 }

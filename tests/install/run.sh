@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build to a temporary prefix and checks that the programs, the desktop entry, the
-# icons, the man pages and the gallery of pointers land in the usual places and that the man
-# pages render.
+# icons, the man pages (compressed), the documents and the gallery of pointers land in the usual
+# places and that the man pages render.
 # Usage: tests/install/run.sh BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -11,8 +11,9 @@ cmake --install "$1" --prefix "$prefix" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for f in bin/kervo bin/kervo-msh share/applications/kervo.desktop share/man/man1/kervo.1 \
-  share/man/man1/kervo-msh.1; do
+for f in bin/kervo bin/kervo-msh share/applications/kervo.desktop share/man/man1/kervo.1.gz \
+  share/man/man1/kervo-msh.1.gz share/doc/kervo/copyright share/doc/kervo/changelog.gz \
+  share/doc/kervo/README.md.gz; do
   [ -s "$prefix/$f" ] || fail "$f was not installed"
 done
 for size in 16 32 48 64 128 256; do
@@ -22,7 +23,7 @@ for size in 16 32 48 64 128 256; do
 done
 grep -q '^Exec=kervo$' "$prefix/share/applications/kervo.desktop" || fail "the desktop entry runs no kervo"
 for page in kervo kervo-msh; do
-  text=$(MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1" 2>&1) || fail "$page.1 does not render"
+  text=$(MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1.gz" 2>&1) || fail "$page.1 does not render"
   grep -q "EXIT STATUS" <<<"$text" || fail "$page.1 has no EXIT STATUS: $text"
 done
 # The programs tell their version without a display, and the man pages' synopses show the
@@ -30,13 +31,13 @@ done
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/kervo" --version)" = "kervo $version" ] ||
   fail "kervo --version"
 [ "$("$prefix/bin/kervo-msh" --version)" = "kervo-msh $version" ] || fail "kervo-msh --version"
-synopsis() { MANWIDTH=200 man -l "$prefix/share/man/man1/$1.1" 2>/dev/null | sed -n '/^SYNOPSIS/,/^[A-Z]/p'; }
+synopsis() { MANWIDTH=200 man -l "$prefix/share/man/man1/$1.1.gz" 2>/dev/null | sed -n '/^SYNOPSIS/,/^[A-Z]/p'; }
 grep -q '^ *kervo \[FILE.msh\]$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis has no file"
 grep -q '^ *kervo --help | --version$' <<<"$(synopsis kervo)" || fail "kervo.1's synopsis"
 grep -q '^ *kervo-msh --version$' <<<"$(synopsis kervo-msh)" || fail "kervo-msh.1's synopsis"
 # The gallery of pointers, each one a good pointer file.
 gallery="$prefix/share/kervo/pointers"
-[ -s "$gallery/hotspots.txt" ] || fail "no gallery hot spots"
+[ -s "$gallery/hotspots" ] || fail "no gallery hot spots"
 for name in arrow hourglass crosshair hand ibeam move; do
   "$prefix/bin/kervo-msh" check "$gallery/$name.msh" >/dev/null || fail "gallery pointer $name"
 done

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds KERVO.COM, the editor as a real DOS program (a tiny-model .COM for a 386 or later), from
+# the same editor/, gui/ and input/ sources as the desktop program, over platform/dos/ in place of
+# the emulated PC: clang and the LLVM linker, with a linker script and a start of our own. The
+# build fails when the program and its data pass 60 KB of the 64 KB segment.
+# Usage: scripts/dos.sh [--build DIR]                    builds DIR/KERVO.COM (build-dos)
+#        scripts/dos.sh [--build DIR] run [FILE.MSH]     and starts it in DOSBox, DIR as C:
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-dos"
+if [ "${1:-}" = "--build" ]; then
+  build=$(realpath -m "$2")
+  shift 2
+fi
+
+# What is missing, from Debian.
+missing=()
+for p in clang lld llvm dosbox; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+version=$(sed -n 's/^project(kervo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+# Freestanding 16-bit code with 32-bit offsets in one segment: no library, no exceptions, no
+# run-time type information, no static constructors (the linker script refuses them).
+flags=(-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-threadsafe-statics
+  -fno-asynchronous-unwind-tables -fno-stack-protector -Os -ffunction-sections -fdata-sections
+  -std=c++20 -nostdlib -nostdinc++ -nostdlibinc -isystem "$root/platform/dos/include" -I "$root"
+  -Wall -Wextra -Werror "-DKERVO_VERSION=\"$version\"")
+sources=(
+  editor/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
+  editor/savedialog.cpp editor/version.cpp
+  gui/areasave.cpp gui/menu.cpp gui/palette.cpp gui/pushbutton.cpp gui/saveimage.cpp
+  gui/textbox.cpp gui/textstyle.cpp gui/windows.cpp
+  input/keyboard.cpp input/mouse.cpp
+  platform/font.cpp platform/font_glyphs.cpp platform/geometry.cpp platform/image_block.cpp
+  platform/pointer_shape.cpp
+  platform/dos/bios.cpp platform/dos/files.cpp platform/dos/flood.cpp platform/dos/memory.cpp
+  platform/dos/start.cpp platform/dos/string.cpp platform/dos/vga.cpp)
+mkdir -p "$build/obj"
+cd "$root"
+clang -m16 -march=i386 -c platform/dos/start.S -o "$build/obj/start.o"
+objects=("$build/obj/start.o")
+for s in "${sources[@]}"; do
+  o="$build/obj/$(echo "${s%.cpp}" | tr / _).o"
+  clang++ "${flags[@]}" -c "$s" -o "$o"
+  objects+=("$o")
+done
+ld.lld -m elf_i386 -T platform/dos/kervo.ld --gc-sections -o "$build/kervo.elf" "${objects[@]}"
+llvm-objcopy -O binary "$build/kervo.elf" "$build/KERVO.COM"
+echo "$build/KERVO.COM: $(stat -c %s "$build/KERVO.COM") bytes"
+
+[ "${1:-}" = "run" ] || exit 0
+shift
+# DOSBox with the build folder as C:, at a fixed speed.
+cat >"$build/dosbox.conf" <<CONF
+[sdl]
+autolock=false
+[cpu]
+cycles=fixed 20000
+[autoexec]
+mount c "$build"
+c:
+KERVO ${*}
+CONF
+exec dosbox -conf "$build/dosbox.conf"

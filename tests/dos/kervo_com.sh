@@ -1,0 +1,239 @@
+#!/usr/bin/env bash
+# KERVO.COM in DOSBox with DOSBox's own mouse driver on a private Xvfb, driven from outside with
+# keys and clicks into DOSBox's window, against the editor over the scripted host for the same
+# script (kervo_dos_screens): at each shot the two screens must be the same pixel for pixel, the
+# pointer's box aside; then the exit status, and the folder, byte for byte, each file that the
+# desktop editor leaves and no other. Each scenario is a fresh DOSBox in a fresh folder.
+# Usage: tests/dos/kervo_com.sh BUILD_DIR KERVO.COM
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+# shellcheck source=tests/window/x11.sh
+source "$root/tests/window/x11.sh"
+if [ $# -ne 2 ] || [ ! -x "$1/kervo_dos_screens" ] || [ ! -f "$2" ]; then
+  echo "usage: $0 BUILD_DIR KERVO.COM (with kervo_dos_screens built)" >&2
+  exit 2
+fi
+build=$(realpath "$1")
+com=$(realpath "$2")
+command -v dosbox >/dev/null || { echo "FAIL: no dosbox (scripts/setup.sh installs it)" >&2; exit 1; }
+work=$(mktemp -d)
+dosbox_pid=""
+stop_dosbox() {
+  if [ -n "$dosbox_pid" ] && kill -0 "$dosbox_pid" 2>/dev/null; then
+    kill "$dosbox_pid" 2>/dev/null || true
+    wait "$dosbox_pid" 2>/dev/null || true
+  fi
+  dosbox_pid=""
+}
+trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
+
+fail() {
+  local keep
+  keep=$(mktemp -d /tmp/kervo-com-failure.XXXXXX)
+  cp -r "$work"/. "$keep"/ 2>/dev/null || true
+  echo "FAIL: $*" >&2
+  echo "(the screens, both folders and DOSBox's output kept in $keep)" >&2
+  exit 1
+}
+
+# The scenarios: a name, then the script's lines. Every one ends the editor. Cell (r, c) has its
+# centre at (207 + 15c, 157 + 15r); the menus drop at (8, 39) and (46, 39).
+declare -A scripts
+scripts[effects]="shot start
+key alt+e
+key Return
+click 207 157
+shot blacken
+key alt+e
+key Down
+key Return
+click 222 157
+shot whiten
+key alt+e
+key Down
+key Down
+key Return
+click 237 157
+shot transparency
+key alt+e
+key Down
+key Down
+key Down
+key Return
+click 252 157
+shot reversal
+key alt+x"
+scripts[menus]="shot start
+click 20 32
+shot file-menu
+key Escape
+shot file-closed
+click 66 32
+shot effects-menu
+click 70 64
+click 300 250
+shot clicked-effect
+key alt+f
+key Down
+shot file-down
+key Escape
+rclick 400 400"
+scripts[save]="shot start
+click 207 157
+click 252 202
+key alt+f
+key Down
+key Return
+shot dialog
+type arrow
+key Return
+shot typed
+click 280 310
+shot saved
+rclick 500 100"
+scripts[cancel]="shot start
+key alt+f
+key Down
+key Return
+type gone
+key Return
+click 370 310
+shot cancelled
+key alt+x"
+scripts[new]="shot start
+click 300 250
+shot painted
+key alt+f
+key Return
+shot new
+click 20 32
+click 30 93"
+
+# Windowed at the mode's own size with no scaling, so the window is the screen pixel for pixel;
+# no sound; a fixed speed, so that DOSBox does not spin a core while the program waits.
+dosbox_conf() {
+  cat <<CONF
+[sdl]
+fullscreen=false
+output=surface
+windowresolution=original
+autolock=false
+waitonerror=false
+[render]
+frameskip=0
+aspect=false
+scaler=none
+[cpu]
+core=normal
+cycles=fixed 20000
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+[midi]
+mpu401=none
+[dos]
+keyboardlayout=none
+[autoexec]
+mount c "$1"
+c:
+RUN.BAT
+CONF
+}
+
+# The count of pixels that differ between two screens outside the pointer's box at (x, y), the
+# driver's arrow with its hot spot at its tip, and a pixel around it.
+differ() {
+  local box="rectangle $(($3 - 1)),$(($4 - 1)) $(($3 + 16)),$(($4 + 16))"
+  convert "$1" -fill black -draw "$box" "$work/masked_a.png"
+  convert "$2" -fill black -draw "$box" "$work/masked_b.png"
+  compare -metric AE "$work/masked_a.png" "$work/masked_b.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+start_xvfb
+for name in effects menus save cancel new; do
+  dir="$work/$name"
+  mkdir -p "$dir/dos" "$dir/desk" "$dir/want" "$dir/home"
+  printf '%s\n' "${scripts[$name]}" >"$dir/script"
+  (cd "$dir/desk" && "$build/kervo_dos_screens" "$dir/script" "$dir/want") ||
+    fail "$name: the scripted host did not run the script"
+  cp "$com" "$dir/dos/KERVO.COM"
+  # The exit status as DOS batch files can tell it: ERRORLEVEL n holds for n and above.
+  {
+    echo "@ECHO OFF"
+    echo "KERVO"
+    for s in 255 1 0; do echo "IF ERRORLEVEL $s GOTO S$s"; done
+    for s in 255 1 0; do printf ':S%s\nECHO %s>STATUS.TXT\nGOTO END\n' "$s" "$s"; done
+    echo ":END"
+    echo "EXIT"
+  } | sed 's/$/\r/' >"$dir/dos/RUN.BAT"
+  dosbox_conf "$dir/dos" >"$dir/dosbox.conf"
+  HOME="$dir/home" SDL_AUDIODRIVER=dummy timeout -k 5 300 \
+    dosbox -conf "$dir/dosbox.conf" -noconsole >"$dir/dosbox.log" 2>&1 &
+  dosbox_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^DOSBox' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "$name: no DOSBox window"
+  # The desktop pointer goes where the driver's reset puts the DOS one, where the script's
+  # pointer starts.
+  x=320 y=240
+  xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null || true
+  while read -r what a b; do
+    case "$what" in
+      key) xdotool key --window "$window" "$a" 2>/dev/null || true ;;
+      type) xdotool type --window "$window" --delay 150 "$a" 2>/dev/null || true ;;
+      click | rclick)
+        button=1
+        [ "$what" = click ] || button=3
+        x=$a y=$b
+        xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+        sleep 0.3
+        # Buttons as the X server's own input (XTEST): DOSBox ignores sent button events.
+        xdotool mousedown "$button"
+        sleep 0.3
+        xdotool mouseup "$button" ;;
+      shot)
+        # The screen settles when DOSBox has run the program that far.
+        count="no picture"
+        for _ in $(seq 60); do
+          if import -window "$window" "$dir/$a.png" 2>/dev/null; then
+            count=$(differ "$dir/$a.png" "$dir/want/$a.png" "$x" "$y")
+            [ "$count" = 0 ] && break
+          fi
+          kill -0 "$dosbox_pid" 2>/dev/null || break
+          sleep 0.25
+        done
+        [ "$count" = 0 ] || fail "$name: screen $a: $count pixels differ ($dir/$a.png, $dir/want/$a.png)"
+        echo "ok: $name, $a" ;;
+    esac
+    sleep 0.4
+  done <"$dir/script"
+  wait_exit "$dosbox_pid" 30
+  [ -n "$exit_status" ] || fail "$name: the editor did not end"
+  dosbox_pid=""
+  got=$(tr -d '\r\n ' <"$dir/dos/STATUS.TXT" 2>/dev/null || echo none)
+  [ "$got" = "$(cat "$dir/want/status")" ] ||
+    fail "$name: exit status $got, where the desktop editor ends with $(cat "$dir/want/status")"
+  rm "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT"
+  left=$(cd "$dir/dos" && ls -A | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
+  [ "$left" = "$(cd "$dir/desk" && ls -A | sort | tr '\n' ' ')" ] ||
+    fail "$name: the folder holds '$left', the desktop's '$(cd "$dir/desk" && ls -A | tr '\n' ' ')'"
+  for f in "$dir/desk"/*; do
+    [ -e "$f" ] || continue
+    cmp -s "$f" "$dir/dos/$(basename "$f" | tr '[:lower:]' '[:upper:]')" ||
+      fail "$name: $(basename "$f") is not the desktop's, byte for byte"
+  done
+  echo "ok: $name, status $got, folder ${left:-empty}"
+done
+echo "KERVO.COM test passed"

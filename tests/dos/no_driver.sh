@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SHOW.COM, as kervo-msh com writes it, on a PC with no mouse driver loaded: DOSBox always has
+# one, so a loader of this test's own (no_driver.asm) points interrupt 33h at 0000:0000, or at
+# an IRET, runs SHOW.COM and puts the driver back. Each time SHOW.COM must say that no driver is
+# loaded and end with errorlevel 1, and DOSBox must get control back and run the rest of its
+# autoexec. DOSBox runs on SDL's dummy video driver, with a time limit; nothing is left behind.
+# Usage: tests/dos/no_driver.sh BUILD_DIR
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ]; then
+  echo "usage: $0 BUILD_DIR (with kervo-msh built)" >&2
+  exit 2
+fi
+build=$(realpath "$1")
+for tool in dosbox nasm; do
+  command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "DOSBox said: $(tail -5 "$work/dosbox.log" 2>/dev/null)" >&2
+  exit 1
+}
+
+mkdir "$work/dos" "$work/home"
+"$build/kervo-msh" com "$root/docs/arrow.msh" -o "$work/dos/SHOW.COM" || fail "kervo-msh com failed"
+nasm -f bin "$here/no_driver.asm" -o "$work/dos/ZERO.COM"
+nasm -f bin -DAT_IRET "$here/no_driver.asm" -o "$work/dos/IRET.COM"
+
+# Each loader's output goes to a file of its name; a second file says errorlevel 1, exactly.
+cat >"$work/dosbox.conf" <<CONF
+[sdl]
+fullscreen=false
+output=surface
+[cpu]
+core=normal
+cycles=fixed 20000
+[mixer]
+nosound=true
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[speaker]
+pcspeaker=false
+tandy=off
+[midi]
+mpu401=none
+[dos]
+keyboardlayout=none
+[autoexec]
+mount c "$work/dos"
+c:
+ZERO.COM > ZERO.OUT
+IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1 > ZERO.LVL
+IRET.COM > IRET.OUT
+IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1 > IRET.LVL
+ECHO back > BACK.TXT
+exit
+CONF
+
+# HOME keeps DOSBox's own settings file out of the user's home; the time limit ends a hang.
+status=0
+HOME="$work/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 30 \
+  dosbox -conf "$work/dosbox.conf" -noconsole >"$work/dosbox.log" 2>&1 || status=$?
+case "$status" in
+  0) ;;
+  124 | 137) fail "DOSBox did not end within 30 s: SHOW.COM never gave control back" ;;
+  *) fail "DOSBox ended with status $status" ;;
+esac
+
+message=$'No mouse driver is loaded.\r'
+declare -A at=([ZERO]="0000:0000" [IRET]="an IRET")
+for vector in ZERO IRET; do
+  [ -f "$work/dos/$vector.OUT" ] || fail "$vector: SHOW.COM never ran"
+  said=$(cat "$work/dos/$vector.OUT")
+  [ "$said" = "$message" ] || fail "$vector: SHOW.COM said '${said//$'\r'/}', not '${message%$'\r'}'"
+  [ -f "$work/dos/$vector.LVL" ] || fail "$vector: SHOW.COM did not end with errorlevel 1"
+  echo "ok: interrupt 33h at ${at[$vector]}: \"${message%$'\r'}\", errorlevel 1"
+done
+[ -f "$work/dos/BACK.TXT" ] || fail "DOSBox did not get control back after SHOW.COM"
+echo "no-driver test passed: DOSBox got control back"
