@@ -167,8 +167,8 @@ bool rewrite(int fd, const std::string& bytes, std::string* reason) {
     if (static_cast<off_t>(all.size()) > old_size) {
       over = static_cast<size_t>(old_size);
       if (!pwrite_all(fd, all.substr(over), old_size, reason) || !synced(fd, reason)) {
-        (void)::ftruncate(fd, old_size);
-        return false;
+        // The old bytes are whole; what was added past them goes again.
+        return ::ftruncate(fd, old_size) != 0 && fail(reason, errno);
       }
     }
   }

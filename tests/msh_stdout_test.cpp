@@ -17,7 +17,7 @@ using MshStdout = kervo::test::Sandbox;
 using kervo::test::read_file;
 
 struct Command {
-  std::vector<std::string> args;  // without the output, which the test adds
+  std::vector<std::string> args;   // without the output, which the test adds
   std::string out;                 // the file output
   std::vector<std::string> files;  // what it writes, in the order standard output takes them
   bool binary;
@@ -26,7 +26,10 @@ struct Command {
 std::vector<Command> commands() {
   const std::string arrow = arrow_path();
   std::vector<Command> r = {
-      {{"export", arrow, "--format", "xbm", "--hotspot", "1,2"}, "arrow.xbm", {"arrow.xbm", "arrow_mask.xbm"}, false},
+      {{"export", arrow, "--format", "xbm", "--hotspot", "1,2"},
+       "arrow.xbm",
+       {"arrow.xbm", "arrow_mask.xbm"},
+       false},
       {{"export", arrow, "--format", "xcursor", "--hotspot", "1,2"}, "out", {"out"}, true},
       {{"export", arrow, "--format", "png"}, "out", {"out"}, true},
       {{"preview", arrow}, "out", {"out"}, true},
@@ -48,10 +51,10 @@ std::string joined(const std::vector<std::string>& args) {
 
 TEST_F(MshStdout, StandardOutputGetsTheFilesBytes) {
   ASSERT_EQ(run_msh({"export", arrow_path(), "--format", "png", "-o", "arrow.png"}).status, 0);
-  ASSERT_EQ(
-      run_msh({"export", arrow_path(), "--format", "xcursor", "--hotspot", "3,4", "-o", "arrow.cursor"})
-          .status,
-      0);
+  ASSERT_EQ(run_msh({"export", arrow_path(), "--format", "xcursor", "--hotspot", "3,4", "-o",
+                     "arrow.cursor"})
+                .status,
+            0);
   for (const Command& run : commands()) {
     std::vector<std::string> to_file = run.args, to_out = run.args;
     to_file.insert(to_file.end(), {"-o", run.out});
