@@ -35,7 +35,7 @@ struct Only {
   const Format* format;
 };
 
-Imported import_png(const std::string& in, const std::string& bytes, uint32_t invert) {
+Imported import_png(const std::string& bytes, uint32_t invert) {
   const auto size = png_size(bytes);
   if (size->width != 16 || size->height != 16) {
     return import_error("the picture is " + std::to_string(size->width) + " x " +
@@ -43,7 +43,8 @@ Imported import_png(const std::string& in, const std::string& bytes, uint32_t in
   }
   Image picture;
   std::string reason;
-  if (!read_png(in, &picture, &reason)) return import_error(reason);
+  // The bytes that were checked, never the file again: it may be a pipe, or have changed.
+  if (!read_png_bytes(bytes, &picture, &reason)) return import_error(reason);
   const FromRgba shape = rgba_to_shape(picture, invert);
   return Imported{shape.shape, std::nullopt, shape.error};
 }
@@ -115,7 +116,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
                              *in + " is " + format->a_name + " file");
     }
   }
-  const Imported got = format == &kFormats[0]   ? import_png(*in, bytes, *invert)
+  const Imported got = format == &kFormats[0]   ? import_png(bytes, *invert)
                        : format == &kFormats[1] ? read_xcursor(bytes, choice)
                        : format == &kFormats[2] ? read_cur(bytes)
                                                 : import_xbm(bytes, *a, io);

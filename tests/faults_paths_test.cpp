@@ -5,13 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <string>
 
 #include "tests/msh_support.h"
@@ -65,26 +62,6 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
         << c.name << ": no temporary file left";
     fs::remove_all("sticky");
   }
-}
-
-// Runs kervo-msh in a process of its own with descriptor fd open on what open_file has open, as
-// a shell's redirection leaves it, and its messages out of the way; its exit status.
-int run_with(int fd, int open_file, const std::vector<std::string>& args) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(open_file, fd);
-    if (open_file != fd) ::close(open_file);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, STDERR_FILENO);
-    Console io{std::cout, std::cerr};
-    const int status = run_tool(args, io, no_window);
-    std::cout.flush();
-    ::_exit(status);
-  }
-  int status = -1;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Everything fd holds or passes on, from its start for a file.
@@ -170,7 +147,12 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
         const std::string what = std::string(format) + " to " + name + ", " + w.name;
         const auto [given, back] = w.open();
         ASSERT_GE(given, 0) << what;
-        EXPECT_EQ(run_with(fd, given, {"export", arrow_path(), "--format", format, "-o", name}), 0)
+        const auto prepare = [fd, given] {
+          ::dup2(given, fd);
+          if (given != fd) ::close(given);
+        };
+        EXPECT_EQ(run_msh_apart(prepare, {"export", arrow_path(), "--format", format, "-o", name}),
+                  0)
             << what;
         EXPECT_TRUE(w.after(given, back) == w.want(bytes)) << what;
         fs::remove("log.txt");
@@ -178,6 +160,30 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
         EXPECT_EQ(files(), std::vector<std::string>{}) << what << ": no other file made";
       }
     }
+  }
+}
+
+// The X bitmap pair is replaced as one: when the mask cannot be written (its name is a folder, or
+// too long for the file system), the pointer's older file stays as well, and nothing is left.
+TEST_F(FaultsPaths, TheXbmPairIsReplacedWholeOrNotAtAll) {
+  const std::string long_stem(251, 'p');  // with ".xbm" the longest name; the mask's is longer
+  const struct {
+    std::string pointer, mask, reason;
+  } cases[] = {
+      {"arrow.xbm", "arrow_mask.xbm", "Is a directory"},
+      {long_stem + ".xbm", long_stem + "_mask.xbm", "File name too long"},
+  };
+  for (const auto& c : cases) {
+    write_file(c.pointer, "older");
+    if (c.reason == "Is a directory") fs::create_directory(c.mask);
+    const Ran r = run_msh({"export", arrow_path(), "--format", "xbm", "-o", c.pointer});
+    EXPECT_EQ(r.status, 1) << c.reason;
+    EXPECT_TRUE(r.err.ends_with("kervo-msh: " + c.mask + ": cannot write: " + c.reason + "\n"))
+        << r.err;
+    EXPECT_EQ(read_file(c.pointer), "older") << c.reason;
+    EXPECT_EQ(files().size(), c.reason == "Is a directory" ? 2u : 1u) << "no temporary file left";
+    if (c.reason == "Is a directory") fs::remove(c.mask);
+    fs::remove(c.pointer);
   }
 }
 
