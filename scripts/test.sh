@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, builds and runs every test: a normal build, a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, Release builds with GCC and with Clang, the real
-# window under Xvfb, kervo-msh's DOS programs (with and without a mouse driver) and KERVO.COM in
-# DOSBox, the install, the Debian package, bounded fuzzing and a short soak. Exits non-zero on any
-# failure.
+# window under Xvfb, the browser page in headless Chromium, kervo-msh's DOS programs (with and
+# without a mouse driver) and KERVO.COM in DOSBox, the install, the Debian package, bounded fuzzing
+# and a short soak. Exits non-zero on any failure.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -35,6 +35,10 @@ build release-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKE
 
 echo "== real window under Xvfb"
 "$here/tests/window/run.sh" "$here/build-test-normal/kervo"
+
+echo "== the page in headless Chromium"
+"$here/scripts/web.sh" build
+"$here/tests/web/run.sh" "$here/build-web" "$here/build-test-normal"
 
 echo "== SHOW.COM in DOSBox under Xvfb"
 "$here/tests/dos/run.sh" "$here/build-test-normal"

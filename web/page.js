@@ -18,6 +18,8 @@
   const state = window.kervoPage = {
     frames: 0, firstFrameMs: null, lastFrameMs: null, running: false, status: null,
     messages: [], downloads: [],
+    // How often the program has come to wait for input, and whether all it drew is on the canvas.
+    settles: 0, painted: () => areas.length === 0,
   };
 
   // ---- The screen: the host's areas, put on the canvas at the next animation frame.
@@ -75,6 +77,17 @@
     if (waker) wakeups.port2.postMessage(0);
   }
 
+  // Calls the module's function with the strings as C strings. Not ccall: while the program
+  // sleeps, ccall takes every call for one that went to sleep and hands back a promise.
+  function withStrings(fn, ...strings) {
+    const pointers = strings.map((text) => Module.allocateUTF8(text));
+    try {
+      return fn(...pointers);
+    } finally {
+      for (const p of pointers) Module._free(p);
+    }
+  }
+
   // ---- The mouse: screen pixels at any scale; a press keeps the pointer until the release.
   function pointer(e) {
     if (!state.running) return;
@@ -86,7 +99,11 @@
   }
   canvas.addEventListener('pointerdown', (e) => {
     startAudio();
-    canvas.setPointerCapture(e.pointerId);
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) {
+      // A pointer the browser no longer knows: its release comes here anyway.
+    }
     canvas.focus();
     e.preventDefault();
     pointer(e);
@@ -115,8 +132,8 @@
     const mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
                  (e.getModifierState('NumLock') ? 8 : 0) |
                  (e.getModifierState('AltGraph') ? 16 : 0) | (e.metaKey ? 32 : 0);
-    const mine = Module.ccall('kervo_web_key', 'number', ['number', 'string', 'string', 'number'],
-                              [down ? 1 : 0, e.code, e.key, mods]);
+    const mine = withStrings((code, name) => Module._kervo_web_key(down ? 1 : 0, code, name, mods),
+                             e.code, e.key);
     if (mine) e.preventDefault();
     nudge();
   }
@@ -231,6 +248,7 @@
   // The program waits for input: pointers saved since the last look are downloaded at once, and
   // any change to the folder goes to IndexedDB.
   function settled() {
+    state.settles++;
     const now = listing();
     let changed = now.size !== known.size, listChanged = false;
     for (const [name, mtime] of now) {
@@ -280,8 +298,8 @@
   // ---- kervo-msh, run by the module for the pointer chosen.
   let chosen = null;
   function msh(folder, args) {
-    const r = Module.ccall('kervo_web_msh', 'string', ['string', 'string'],
-                           [folder, args.join('\n')]);
+    const r = withStrings((f, a) => Module.UTF8ToString(Module._kervo_web_msh(f, a)), folder,
+                          args.join('\n'));
     const [head, err] = r.split('\x1e');
     const lf = head.indexOf('\n');
     return {status: Number(head.slice(0, lf)), out: head.slice(lf + 1), err: err};
@@ -336,7 +354,7 @@
     }
     const path = OPENED + '/' + name;
     FS.writeFile(path, bytes);
-    const r = Module.ccall('kervo_web_open_check', 'string', ['string'], [name]);
+    const r = withStrings((n) => Module.UTF8ToString(Module._kervo_web_open_check(n)), name);
     const [head, err] = r.split('\x1e');
     FS.unlink(path);
     if (Number(head.split('\n')[0]) !== 0) {

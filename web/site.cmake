@@ -18,12 +18,14 @@ target_link_libraries(kervo_web PRIVATE kervo_editor kervo_msh kervo_web_host)
 set_target_properties(kervo_web PROPERTIES OUTPUT_NAME kervo RUNTIME_OUTPUT_DIRECTORY ${site})
 # The program blocks in its own loops: ASYNCIFY lets it yield to the browser where it waits.
 # The page starts it once the folder has come out of IndexedDB.
-target_link_options(kervo_web PRIVATE
+set(web_link_options
   -sASYNCIFY -sASYNCIFY_IMPORTS=[web_wait] -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-  -sEXPORTED_FUNCTIONS=[_main,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur,_kervo_web_msh,_kervo_web_open_check]
-  -sEXPORTED_RUNTIME_METHODS=[ccall,FS,IDBFS,callMain]
+  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain,allocateUTF8,UTF8ToString]
   -sINVOKE_RUN=0)
+set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur)
+target_link_options(kervo_web PRIVATE ${web_link_options}
+  -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check])
 
 set(site_files index.html page.js page.css)
 set(site_outputs)
@@ -43,3 +45,17 @@ foreach(f ${gallery})
 endforeach()
 add_custom_target(site ALL DEPENDS ${site_outputs})
 add_dependencies(site kervo_web)
+
+# For the page test (tests/web/run.sh), beside the site: the page on the host's keyboard alone.
+set(test_site ${CMAKE_BINARY_DIR}/test-site)
+add_executable(kervo_web_bios_keys tests/web/bios_keys_page.cpp)
+target_link_libraries(kervo_web_bios_keys PRIVATE kervo_web_host)
+set_target_properties(kervo_web_bios_keys PROPERTIES OUTPUT_NAME bios_keys
+                      RUNTIME_OUTPUT_DIRECTORY ${test_site})
+target_link_options(kervo_web_bios_keys PRIVATE ${web_link_options}
+  -sEXPORTED_FUNCTIONS=[${web_host_exports}])
+# The same page on that program, made again whenever the page changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)
+file(READ ${PROJECT_SOURCE_DIR}/web/index.html page)
+string(REPLACE "<body>" "<body data-module=\"bios_keys.js\">" page "${page}")
+file(WRITE ${test_site}/keys.html "${page}")

@@ -49,7 +49,6 @@ void WebPage::close_screen(Machine& m) {
 
 void WebPage::poll(Machine& m, PollKind kind) {
   const bool new_events = take_events(m);
-  if (mouse_.pressing()) gather_presses(m);
   damage_.collect(m);
   // Input the program is about to read means it is busy, not waiting.
   const bool input_waiting = (kind == PollKind::Buttons && m.mouse.has_pending()) ||
@@ -91,14 +90,23 @@ void WebPage::beep() {
 }
 
 void WebPage::end_process(Machine& m, int status) {
-  damage_.collect(m);
-  present(m);
+  // A run that never opened the screen (a broken file) leaves the canvas as it was.
+  if (screen_shown_) {
+    damage_.collect(m);
+    present(m);
+  }
   web_ended(status, screen_shown_);
   // Nothing is left to run: the program sleeps for good, costing nothing.
   for (;;) web_wait(1e9);
 }
 
 bool WebPage::take_events(Machine& m) {
+  const bool any = apply_events(m);
+  if (mouse_.pressing()) gather_presses(m);
+  return any;
+}
+
+bool WebPage::apply_events(Machine& m) {
   auto& events = web_events();
   const bool any = !events.empty();
   while (!events.empty()) {
@@ -133,7 +141,9 @@ bool WebPage::take_events(Machine& m) {
 // once, so a tap is not held back.
 void WebPage::gather_presses(Machine& m) {
   const uint64_t until = microseconds() + kPressedTogetherUs;
-  while (mouse_.pressing() && wait_for_events(m, until)) {
+  for (uint64_t now = microseconds(); mouse_.pressing() && now < until; now = microseconds()) {
+    if (web_events().empty()) web_wait(static_cast<double>(until - now) / 1000.0);
+    apply_events(m);
   }
   mouse_.waited_for_companions();
 }

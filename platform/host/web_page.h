@@ -29,7 +29,10 @@ class WebPage : public Host {
   [[noreturn]] void end_process(Machine& m, int status) override;
 
  private:
+  // The events queued, into the machine; whether there were any. take_events then waits for
+  // buttons pressed together with one just pressed.
   bool take_events(Machine& m);
+  bool apply_events(Machine& m);
   void gather_presses(Machine& m);
   // Yields to the browser until an event is queued or until_us, and takes what came; whether
   // anything did.

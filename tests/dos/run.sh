@@ -2,8 +2,10 @@
 # The SHOW.COM programs that kervo-msh com writes, run in DOSBox with its own mouse driver on a
 # private Xvfb, one after another from its autoexec: each screen must be, pixel for pixel, the
 # 16 bars with the pointer drawn over them by the driver's rule at its hot spot
-# (kervo_dos_check), until a key ends the program; after the last one DOSBox exits. DOSBox and
-# Xvfb are stopped on exit, and nothing is left behind.
+# (kervo_dos_check), until a key ends the program. Then README.COM (readme.asm): the README's
+# NASM lines for each pointer of the gallery, from one include of all six that kervo-msh export
+# writes, each pointer over a screen of colour 7 by the same rule until a key. After the last
+# DOSBox exits. DOSBox and Xvfb are stopped on exit, and nothing is left behind.
 # Usage: tests/dos/run.sh BUILD_DIR
 set -euo pipefail
 
@@ -17,6 +19,7 @@ if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ] || [ ! -x "$1/kervo_dos_check" ]; the
 fi
 build=$(realpath "$1")
 command -v dosbox >/dev/null || { echo "FAIL: no dosbox (scripts/setup.sh installs it)" >&2; exit 1; }
+command -v nasm >/dev/null || { echo "FAIL: no nasm (scripts/setup.sh installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 dosbox_pid=""
 stop_dosbox() {
@@ -60,12 +63,12 @@ cases=(
 )
 # And every pointer of the gallery at its own hot spot.
 gallery="$root/data/pointers"
-if [ -f "$gallery/hotspots" ]; then
-  while read -r name x y _; do
-    case "$name" in '' | '#'*) continue ;; esac
-    cases+=("$name $gallery/$name.msh $x,$y")
-  done <"$gallery/hotspots"
-fi
+names=()
+while read -r name x y _; do
+  case "$name" in '' | '#'*) continue ;; esac
+  cases+=("$name $gallery/$name.msh $x,$y")
+  names+=("$name $x,$y")
+done <"$gallery/hotspots"
 
 mkdir "$work/dos" "$work/home"
 autoexec=""
@@ -78,6 +81,28 @@ for c in "${cases[@]}"; do
     fail "$name: kervo-msh com failed"
   autoexec+="SHOW$n.COM"$'\n'
 done
+
+# README.COM: the gallery in one include, and the README's lines (its first NASM block, up to
+# the "..." line) for each table, the name in them made that table's.
+export_args=()
+for c in "${names[@]}"; do
+  read -r name hot <<<"$c"
+  export_args+=("$gallery/$name.msh" --hotspot "$name=$hot")
+done
+"$build/kervo-msh" export "${export_args[@]}" --format nasm -o "$work/pointers.inc" ||
+  fail "kervo-msh export of the gallery failed"
+lines=$(awk '/^```nasm$/ { inside = 1; next } inside && /^        \.\.\.$/ { exit } inside' "$root/README.md")
+[ -n "$lines" ] || fail "no NASM block in README.md"
+: >"$work/readme_lines.inc"
+for c in "${names[@]}"; do
+  read -r name hot <<<"$c"
+  sed -E "s/\<hand(_HOTX|_HOTY)?\>/$name\1/g" <<<"$lines" >>"$work/readme_lines.inc"
+  echo "        shown" >>"$work/readme_lines.inc"
+  cases+=("readme-$name $gallery/$name.msh $hot 7")
+done
+nasm -f bin -I "$work/" -o "$work/dos/README.COM" "$here/readme.asm" >"$work/nasm.log" 2>&1 ||
+  fail "README.COM does not assemble: $(cat "$work/nasm.log")"
+autoexec+="README.COM"$'\n'
 
 # Windowed at the mode's own size with no scaling, so the window is the screen pixel for pixel;
 # no sound; a fixed speed, so that DOSBox does not spin a core while the program waits.
@@ -122,7 +147,7 @@ dosbox_pid=$!
 
 n=0
 for c in "${cases[@]}"; do
-  read -r name file hot <<<"$c"
+  read -r name file hot ground <<<"$c"
   [ "${file#/}" != "$file" ] || file="$work/$file"
   n=$((n + 1))
   # DOSBox draws its window anew when the mode changes, so the window is looked up each time.
@@ -131,7 +156,7 @@ for c in "${cases[@]}"; do
     kill -0 "$dosbox_pid" 2>/dev/null || fail "$name: DOSBox ended early: $(tail -3 "$work/dosbox.log")"
     window=$(xdotool search --name '^DOSBox' 2>/dev/null | head -n 1) || true
     if [ -n "$window" ] && import -window "$window" "$work/$name.png" 2>/dev/null; then
-      verdict=$("$build/kervo_dos_check" "$work/$name.png" "$file" "$hot") && break
+      verdict=$("$build/kervo_dos_check" "$work/$name.png" "$file" "$hot" $ground) && break
     fi
     sleep 0.2
   done

@@ -1,10 +1,12 @@
 // Checks a picture of SHOW.COM's screen against the mouse driver's rule: 16 bars of 40 pixels in
 // the default colours, and over them the pointer, each of its pixels (screen AND screen mask)
 // XOR cursor mask, its hot spot in the middle of the screen where the driver's reset puts it.
-// Usage: kervo_dos_check SCREEN.png FILE.msh X,Y
+// With GROUND, the screen under the pointer is all that colour instead of the bars.
+// Usage: kervo_dos_check SCREEN.png FILE.msh X,Y [GROUND]
 // Exit status 0 when every pixel is right; otherwise 1, with the first wrong pixel and the count.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -24,16 +26,17 @@ constexpr uint32_t kDefault[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0
 
 int main(int argc, char** argv) {
   using namespace kervo;
-  if (argc != 4) {
-    std::cerr << "usage: kervo_dos_check SCREEN.png FILE.msh X,Y\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: kervo_dos_check SCREEN.png FILE.msh X,Y [GROUND]\n";
     return 2;
   }
   msh::Console io{std::cout, std::cerr};
   const auto shape = msh::load_shape(argv[2], io);
   const auto hot = msh::parse_hotspot(argv[3]);
+  const int ground = argc == 5 ? std::atoi(argv[4]) : -1;
   Image shot;
   std::string error;
-  if (!shape || !hot || !read_png(argv[1], &shot, &error)) {
+  if (!shape || !hot || ground > 15 || !read_png(argv[1], &shot, &error)) {
     std::cerr << "kervo_dos_check: cannot read the arguments " << error << "\n";
     return 2;
   }
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
   std::string first;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      int value = x / 40;
+      int value = ground >= 0 ? ground : x / 40;
       const int c = x - left, r = y - top;
       if (c >= 0 && c < 16 && r >= 0 && r < 16) {
         const int bit = 15 - c;

@@ -1,0 +1,668 @@
+"""The page in headless Chromium, as a user meets it: the scenarios of the real-window test through
+DOM events, the canvas against the scripted host's screen for the same script, the downloads
+against the desktop programs' files, opening files, the key table, a reload.
+
+Usage: page_test.py SITE TEST_SITE DESKTOP_BUILD SOURCE_DIR
+"""
+import base64
+import contextlib
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+
+SITE, TEST_SITE, DESKTOP, SOURCE = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
+WORK = pathlib.Path(tempfile.mkdtemp(prefix='kervo-page-test.'))
+WWW = WORK / 'www'
+DOWNLOADS = WORK / 'downloads'
+EXPECTED = WWW / 'expected'
+
+failures = []
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def wait(what, condition, timeout=10.0):
+    """Polls condition until it is true; fails naming what did not happen."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            fail('timed out waiting for ' + what)
+        time.sleep(0.02)
+
+
+# ---- The site, served from 127.0.0.1 with the test's own files beside it.
+
+def serve():
+    shutil.copytree(SITE, WWW)
+    for f in TEST_SITE.iterdir():
+        shutil.copy(f, WWW / f.name)
+    EXPECTED.mkdir()
+    handler = functools.partial(Quiet, directory=str(WWW))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every load fetches the files anew, as after a rebuild.
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+
+# ---- The desktop programs, for what the page must match.
+
+def scripted(script_text, name, cwd=None):
+    """The scripted host's run of a script: its screens and saved files in EXPECTED."""
+    script = WORK / (name + '.txt')
+    script.write_text(script_text)
+    subprocess.run([str(DESKTOP / 'kervo_web_script'), str(script), str(EXPECTED)],
+                   check=True, cwd=cwd or WORK, stdout=subprocess.DEVNULL)
+
+
+def desktop(program, args, cwd):
+    return subprocess.run([str(DESKTOP / program)] + args, cwd=cwd, capture_output=True,
+                          text=True)
+
+
+# ---- The browser.
+
+def browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000',
+              '--disable-gpu', '--autoplay-policy=no-user-gesture-required']:
+        options.add_argument(a)
+    options.add_experimental_option('prefs', {
+        'download.default_directory': str(DOWNLOADS),
+        'download.prompt_for_download': False,
+        'profile.default_content_setting_values.automatic_downloads': 1,
+    })
+    d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+    d.set_script_timeout(120)
+    d.execute_cdp_cmd('Page.setDownloadBehavior',
+                      {'behavior': 'allow', 'downloadPath': str(DOWNLOADS)})
+    return d
+
+
+class Page:
+    def __init__(self, driver, base):
+        self.d = driver
+        self.base = base
+
+    def js(self, script, *args):
+        return self.d.execute_script(script, *args)
+
+    def state(self, key):
+        return self.js('return window.kervoPage && window.kervoPage[arguments[0]];', key)
+
+    def load(self, path='', running=True):
+        self.d.get(self.base + path)
+        self.wait_loaded(running)
+
+    def wait_loaded(self, running=True):
+        wait('the page to start', lambda: self.js(
+            'return !!window.kervoPage && (kervoPage.running || kervoPage.status !== null);'))
+        if running:
+            wait('the first frame', lambda: self.state('frames') > 0)
+            self.settle(0)
+
+    def settle(self, since=None):
+        """Waits until the program has come to wait for input after what was done since the
+        count `since`, and all it drew is on the canvas."""
+        if since is None:
+            since = self.state('settles')
+        wait('the program to wait for input', lambda: self.js(
+            'return kervoPage.settles > arguments[0] && kervoPage.painted();', since))
+
+    def act(self, fn):
+        """Does fn and waits for the program to have handled it."""
+        since = self.state('settles')
+        fn()
+        self.settle(since)
+
+    # The mouse, through the browser's own input: trusted events, pointer capture.
+    def to_page(self, x, y):
+        r = self.js('const r = document.getElementById("screen").getBoundingClientRect();'
+                    'return [r.left, r.top, r.width / 640];')
+        return r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]
+
+    def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None):
+        px, py = page_xy or self.to_page(x, y)
+        self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
+            'clickCount': 1})
+
+    def click(self, x, y, mask=1):
+        names = {1: 'left', 2: 'right', 4: 'middle'}
+        def do():
+            self.mouse('mouseMoved', x, y, buttons=0)
+            self.mouse('mousePressed', x, y, names[mask], mask)
+            self.mouse('mouseReleased', x, y, names[mask], 0)
+        self.act(do)
+
+    def move(self, x, y):
+        self.act(lambda: self.mouse('mouseMoved', x, y))
+
+    # The keyboard, as DOM keyboard events.
+    def keys(self, events):
+        self.act(lambda: self.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', events))
+
+    def key(self, spec):
+        self.keys(key_events(spec))
+
+    def type(self, text):
+        for c in text:
+            self.key(KEYSYM_OF.get(c, c))
+
+    def canvas_differences(self, picture):
+        """The pixels in which the canvas differs from the picture at the address."""
+        return self.d.execute_async_script('''
+            const done = arguments[arguments.length - 1];
+            const img = new Image();
+            img.onload = () => {
+              const c = document.createElement('canvas');
+              c.width = 640; c.height = 480;
+              const x = c.getContext('2d');
+              x.drawImage(img, 0, 0);
+              const want = x.getImageData(0, 0, 640, 480).data;
+              const have = document.getElementById('screen').getContext('2d')
+                               .getImageData(0, 0, 640, 480).data;
+              let n = 0, first = null;
+              for (let i = 0; i < want.length; i += 4) {
+                if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+                  if (first === null) first = [(i / 4) % 640, Math.floor(i / 4 / 640)];
+                  ++n;
+                }
+              }
+              done([n, first]);
+            };
+            img.onerror = () => done([-1, null]);
+            img.src = arguments[0];
+        ''', picture)
+
+    def expect_screen(self, name):
+        n, first = self.canvas_differences('expected/' + name)
+        if n != 0:
+            self.d.save_screenshot(str(WORK / ('failed-' + name)))
+            fail(f'the canvas differs from the scripted host\'s {name} in {n} pixels, '
+                 f'first at {first}')
+
+    def pixel(self, x, y):
+        return self.js('return Array.from(document.getElementById("screen").getContext("2d")'
+                       '.getImageData(arguments[0], arguments[1], 1, 1).data.slice(0, 3));', x, y)
+
+    def folder(self):
+        return self.js('return Module.FS.readdir("/pointers").filter(n => n[0] !== ".");')
+
+    def status_text(self):
+        return self.js('return document.getElementById("status").innerText;')
+
+
+# ---- Keys: X keysym names, as the key table names them, to DOM codes and keys (US layout).
+
+KEYS = {}
+for i in range(26):
+    c = chr(ord('a') + i)
+    KEYS[c] = ('Key' + c.upper(), c, c.upper())
+for d, s in zip('1234567890', '!@#$%^&*()'):
+    KEYS[d] = ('Digit' + d, d, s)
+for name, code, key, shifted in [
+        ('minus', 'Minus', '-', '_'), ('equal', 'Equal', '=', '+'),
+        ('bracketleft', 'BracketLeft', '[', '{'), ('bracketright', 'BracketRight', ']', '}'),
+        ('semicolon', 'Semicolon', ';', ':'), ('apostrophe', 'Quote', "'", '"'),
+        ('grave', 'Backquote', '`', '~'), ('backslash', 'Backslash', '\\', '|'),
+        ('comma', 'Comma', ',', '<'), ('period', 'Period', '.', '>'),
+        ('slash', 'Slash', '/', '?'), ('space', 'Space', ' ', ' '),
+        ('Escape', 'Escape', 'Escape', 'Escape'), ('BackSpace', 'Backspace', 'Backspace', 'Backspace'),
+        ('Tab', 'Tab', 'Tab', 'Tab'), ('Return', 'Enter', 'Enter', 'Enter'),
+        ('KP_Multiply', 'NumpadMultiply', '*', '*'), ('KP_Subtract', 'NumpadSubtract', '-', '-'),
+        ('KP_Add', 'NumpadAdd', '+', '+'), ('KP_Divide', 'NumpadDivide', '/', '/'),
+        ('KP_Enter', 'NumpadEnter', 'Enter', 'Enter'),
+        # NumLock off: the keypad moves the cursor, and with Shift types its digits.
+        ('KP_Home', 'Numpad7', 'Home', '7'), ('KP_Up', 'Numpad8', 'ArrowUp', '8'),
+        ('KP_Prior', 'Numpad9', 'PageUp', '9'), ('KP_Left', 'Numpad4', 'ArrowLeft', '4'),
+        ('KP_Begin', 'Numpad5', 'Clear', '5'), ('KP_Right', 'Numpad6', 'ArrowRight', '6'),
+        ('KP_End', 'Numpad1', 'End', '1'), ('KP_Down', 'Numpad2', 'ArrowDown', '2'),
+        ('KP_Next', 'Numpad3', 'PageDown', '3'), ('KP_Insert', 'Numpad0', 'Insert', '0'),
+        ('KP_Delete', 'NumpadDecimal', 'Delete', '.'),
+        ('Up', 'ArrowUp', 'ArrowUp', 'ArrowUp'), ('Down', 'ArrowDown', 'ArrowDown', 'ArrowDown'),
+        ('Left', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'),
+        ('Right', 'ArrowRight', 'ArrowRight', 'ArrowRight'),
+        ('Home', 'Home', 'Home', 'Home'), ('End', 'End', 'End', 'End'),
+        ('Prior', 'PageUp', 'PageUp', 'PageUp'), ('Next', 'PageDown', 'PageDown', 'PageDown'),
+        ('Insert', 'Insert', 'Insert', 'Insert'), ('Delete', 'Delete', 'Delete', 'Delete')]:
+    KEYS[name] = (code, key, shifted)
+for i in range(1, 13):
+    KEYS[f'F{i}'] = (f'F{i}', f'F{i}', f'F{i}')
+MODIFIER_KEYS = {'shift': ('ShiftLeft', 'Shift'), 'ctrl': ('ControlLeft', 'Control'),
+                 'alt': ('AltLeft', 'Alt')}
+# Printable characters typed as a US keyboard types them, by the keysym of their key.
+KEYSYM_OF = {}
+for name, (code, key, shifted) in KEYS.items():
+    if len(key) == 1 and not name.startswith('KP_'):
+        KEYSYM_OF[key] = name
+        KEYSYM_OF[shifted] = 'shift+' + name
+
+# In the page: send(type, code, key, shift, ctrl, alt) dispatches one DOM key event.
+KEY_EVENTS = '''
+function send(type, code, key, shift, ctrl, alt) {
+  document.dispatchEvent(new KeyboardEvent(type, {code, key, shiftKey: shift, ctrlKey: ctrl,
+                                                  altKey: alt, bubbles: true, cancelable: true}));
+}
+'''
+
+
+def key_events(spec):
+    """The DOM events of a key table name such as 'shift+Down' or 'alt+KP_End+KP_Insert': the
+    modifiers pressed in turn, the keys tapped while they are held, the modifiers let go."""
+    parts = spec.split('+')
+    mods = [p for p in parts if p in MODIFIER_KEYS]
+    keys = [p for p in parts if p not in MODIFIER_KEYS]
+    held = {'shift': False, 'ctrl': False, 'alt': False}
+    events = []
+    def flags():
+        return [held['shift'], held['ctrl'], held['alt']]
+    for m in mods:
+        held[m] = True
+        events.append(['keydown', *MODIFIER_KEYS[m], *flags()])
+    for k in keys:
+        code, key, shifted = KEYS[k]
+        key = shifted if held['shift'] else key
+        events.append(['keydown', code, key, *flags()])
+        events.append(['keyup', code, key, *flags()])
+    for m in reversed(mods):
+        held[m] = False
+        events.append(['keyup', *MODIFIER_KEYS[m], *flags()])
+    return events
+
+
+# ---- Scripts of tests/web/scripts, done in the page.
+
+def perform(page, script_path):
+    """Does the script's steps in the page, comparing the canvas at each 'screen'."""
+    for line in pathlib.Path(script_path).read_text().splitlines():
+        words = line.split()
+        if not words or words[0].startswith('#'):
+            continue
+        verb = words[0]
+        if verb == 'click':
+            page.click(int(words[1]), int(words[2]), int(words[3]) if len(words) > 3 else 1)
+        elif verb == 'move':
+            page.move(int(words[1]), int(words[2]))
+        elif verb == 'type':
+            page.type(line[line.index('type ') + 5:])
+        elif verb == 'key':
+            page.key(words[1])
+        elif verb == 'screen':
+            page.expect_screen(words[1])
+        else:
+            fail('cannot do ' + line)
+
+
+def downloaded(name, timeout=10.0):
+    path = DOWNLOADS / name
+    wait('the download of ' + name, lambda: path.exists() and path.stat().st_size > 0, timeout)
+    time.sleep(0.05)
+    return path.read_bytes()
+
+
+def clear_downloads():
+    for f in DOWNLOADS.iterdir():
+        f.unlink()
+
+
+# ---- The tests.
+
+def test_script_and_save(page):
+    """Each Effect by clicks and by keys, the menus by keys, File, New: the canvas as the scripted
+    host's screen; the saved file downloaded at once, byte for byte the desktop's."""
+    script = SOURCE / 'tests/web/scripts/effects.txt'
+    scripted(script.read_text(), 'effects')
+    page.load()
+    perform(page, script)
+    if downloaded('road.msh') != (EXPECTED / 'road.msh').read_bytes():
+        fail('road.msh downloaded is not the desktop\'s road.msh')
+    if page.folder().count('road.msh') != 1:
+        fail('road.msh is not in the folder: %s' % page.folder())
+    listed = page.js('return document.getElementById("saved").innerText;')
+    if 'road.msh' not in listed:
+        fail('road.msh is not in the list of saved pointers: ' + listed)
+
+
+def test_at_twice_the_size(page):
+    """In a larger window the canvas is scaled by 2, and clicks land on the same screen pixels."""
+    page.d.set_window_size(1700, 1200)
+    try:
+        page.load()
+        width = page.js('return document.getElementById("screen").getBoundingClientRect().width;')
+        if width != 1280:
+            fail(f'the canvas is {width} pixels wide in a 1700 x 1200 window, not 1280')
+        lines = (SOURCE / 'tests/web/scripts/effects.txt').read_text().splitlines()
+        scripted('\n'.join(lines), 'effects')
+        script = WORK / 'effects-2x.txt'
+        script.write_text('\n'.join(lines[:lines.index('screen effects.png') + 1]) + '\n')
+        perform(page, script)
+    finally:
+        page.d.set_window_size(1280, 1000)
+
+
+def test_companion(page):
+    """kervo-msh in the page: check and each export as the desktop tool writes it."""
+    work = WORK / 'msh'
+    work.mkdir()
+    shutil.copy(EXPECTED / 'road.msh', work / 'road.msh')
+    want = desktop('kervo-msh', ['check', 'road.msh'], work)
+    check = page.js('return document.getElementById("check").innerText;')
+    if check != want.stdout.strip():
+        fail(f'check says {check!r}, kervo-msh check {want.stdout.strip()!r}')
+    page.js('document.getElementById("hot-x").value = "5";')
+    for fmt, names, hot in [('xbm', ['road.xbm', 'road_mask.xbm'], True),
+                            ('xcursor', ['road.xcursor'], True),
+                            ('nasm', ['road.inc'], False), ('masm', ['road.inc'], False),
+                            ('pascal', ['road.inc'], False), ('basic', ['road.bas'], False),
+                            ('com', ['SHOW.COM'], True), ('png', ['road.png'], False)]:
+        clear_downloads()
+        page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();', fmt)
+        if fmt == 'com':
+            args = ['com', 'road.msh', '--hotspot', '5,0', '-o', names[0]]
+        else:
+            args = ['export', 'road.msh', '--format', fmt, '-o', names[0]]
+            if hot:
+                args += ['--hotspot', '5,0']
+        want = desktop('kervo-msh', args, work)
+        notes = page.js('return document.getElementById("notes").innerText;')
+        if notes != (want.stdout + want.stderr).strip():
+            fail(f'{fmt}: the page says {notes!r}, kervo-msh {want.stderr.strip()!r}')
+        for name in names:
+            got = downloaded(name)
+            if fmt == 'png':
+                # The browser's encoder writes other bytes than libpng: the pixels must agree,
+                # which kervo-msh import checks exactly.
+                (work / 'page.png').write_bytes(got)
+                back = desktop('kervo-msh', ['import', 'page.png', '-o', 'back.msh'], work)
+                if back.returncode != 0 or (work / 'back.msh').read_bytes() != \
+                        (work / 'road.msh').read_bytes():
+                    fail('road.png from the page does not import as road.msh: ' + back.stderr)
+            elif got != (work / name).read_bytes():
+                fail(f'{fmt}: {name} differs from kervo-msh\'s')
+
+
+def test_reload_keeps_the_folder(page):
+    page.load()
+    # Besides the running editor's screen-area file.
+    names = [n for n in page.folder() if not n.endswith('$$$')]
+    if names != ['road.msh']:
+        fail('after a reload the folder holds %s, not road.msh alone' % names)
+    if 'road.msh' not in page.js('return document.getElementById("saved").innerText;'):
+        fail('after a reload road.msh is not listed')
+
+
+def test_ways_out(page):
+    """Alt+X ends with 1, after a press released outside the canvas painted nothing; the right
+    button with 0; File, Exit with 255. The canvas stays, and Start again starts anew."""
+    for how, status in [('alt+x', 1), ('right', 0), ('exit', 255)]:
+        page.load()
+        if how == 'alt+x':
+            before = page.pixel(237, 187)
+            def drag():
+                page.mouse('mouseMoved', 237, 187)
+                page.mouse('mousePressed', 237, 187, 'left', 1)
+                page.mouse('mouseMoved', 0, 0, buttons=1, page_xy=(1200, 500))
+                page.mouse('mouseReleased', 0, 0, 'left', 0, page_xy=(1200, 500))
+            page.act(drag)
+            page.move(470, 260)
+            if page.pixel(237, 187) != before:
+                fail('a press in cell (2, 2) released outside the canvas painted it')
+            page.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', key_events('alt+x'))
+        elif how == 'right':
+            page.mouse('mouseMoved', 320, 240)
+            page.mouse('mousePressed', 320, 240, 'right', 2)
+            page.mouse('mouseReleased', 320, 240, 'right', 0)
+        else:
+            page.click(20, 33)
+            # Exit, below the menu's separator.
+            page.mouse('mouseMoved', 40, 93)
+            page.mouse('mousePressed', 40, 93, 'left', 1)
+            page.mouse('mouseReleased', 40, 93, 'left', 0)
+        wait('the end after ' + how, lambda: page.state('status') is not None)
+        text = page.status_text()
+        if f'KERVO ended (status {status})' not in text or page.state('status') != status:
+            fail(f'{how}: the page says {text!r}')
+        if page.pixel(100, 8) != [0, 0, 170]:
+            fail(f'{how}: the canvas did not keep the last picture: {page.pixel(100, 8)}')
+        if [n for n in page.folder() if n.endswith('$$$')]:
+            fail(f'{how}: screen-area files left: {page.folder()}')
+    page.d.find_element(By.XPATH, '//button[text()="Start again"]').click()
+    page.wait_loaded()
+
+
+FIRST_CELL_BLACK = (b'unsigned int pontr[]={\r\n0x7fff, 0xffff, 0xffff, 0xffff, \r\n' +
+                    b'0xffff, 0xffff, 0xffff, 0xffff, \r\n' * 3 + b'\r\n' +
+                    b'0x0000, 0x0000, 0x0000, 0x0000, \r\n' * 3 +
+                    b'0x0000, 0x0000, 0x0000, 0x0000};\r\n')
+
+
+def test_stray_clicks(page):
+    """A click on Save while typing, a double click on Save, the right button during the press
+    animation, both buttons in the grid: none saves early, paints or ends the editor."""
+    page.load()
+    page.click(207, 157)
+    clear_downloads()
+    page.click(20, 33)
+    page.click(40, 63)
+    page.type('ab')
+    page.click(280, 310)
+    page.type('c')
+    page.key('Return')
+    if 'abc.msh' in page.folder() or not page.js(
+            'return Module.FS.analyzePath("/pointers/tempsav.$$$").exists;'):
+        fail('a click on Save while the name was typed saved it or closed the dialog')
+
+    def double_click():
+        for _ in range(2):
+            page.mouse('mousePressed', 280, 310, 'left', 1)
+            page.mouse('mouseReleased', 280, 310, 'left', 0)
+            time.sleep(0.06)
+    page.act(double_click)
+    if downloaded('abc.msh') != FIRST_CELL_BLACK:
+        fail('abc.msh after a double click on Save is not the grid')
+    page.move(470, 260)
+    if page.pixel(280, 310) != [178, 178, 178] or not page.state('running'):
+        fail('the second click on Save painted the cell under it or ended the editor')
+
+    page.click(20, 33)
+    page.click(40, 63)
+    page.type('right')
+    page.key('Return')
+
+    def right_during_animation():
+        page.mouse('mousePressed', 280, 310, 'left', 1)
+        page.mouse('mouseReleased', 280, 310, 'left', 0)
+        time.sleep(0.05)
+        page.mouse('mousePressed', 280, 310, 'right', 2)
+        page.mouse('mouseReleased', 280, 310, 'right', 0)
+    page.act(right_during_animation)
+    if downloaded('right.msh') != FIRST_CELL_BLACK:
+        fail('right.msh is not the grid')
+    page.move(470, 260)
+    if not page.state('running'):
+        fail('the right button during the press animation ended the editor')
+
+    def both():
+        page.mouse('mouseMoved', 252, 202)
+        page.mouse('mousePressed', 252, 202, 'left', 1)
+        page.mouse('mousePressed', 252, 202, 'right', 3)
+        time.sleep(0.1)
+        page.mouse('mouseReleased', 252, 202, 'left', 2)
+        page.mouse('mouseReleased', 252, 202, 'right', 0)
+    page.act(both)
+    page.move(470, 260)
+    if page.pixel(252, 202) != [178, 178, 178] or not page.state('running'):
+        fail('both buttons at once painted or ended the editor')
+    if page.pixel(207, 157) != [0, 0, 0]:
+        fail('cell (0, 0) is no longer black')
+
+
+def test_opening(page):
+    """A file by the picker, by a drop and by ?open=: the grid as `kervo FILE.msh` shows it."""
+    pointers = SOURCE / 'data/pointers'
+    for name in ['hand.msh', 'crosshair.msh', 'arrow.msh']:
+        scripted(f'open {name}\nmove 470 260\nscreen {name}.png\n', 'open-' + name,
+                 cwd=pointers)
+    page.load()
+    page.d.find_element(By.ID, 'picker').send_keys(str(pointers / 'hand.msh'))
+    ways = [('the picker', 'hand.msh')]
+    wait('the page to open hand.msh', lambda: page.js(
+        'return document.getElementById("pointer") && '
+        'document.getElementById("pointer").innerText === "Pointer: hand.msh";'), 15)
+    page.wait_loaded()
+    page.move(470, 260)
+    page.expect_screen('hand.msh.png')
+
+    data = base64.b64encode((pointers / 'crosshair.msh').read_bytes()).decode()
+    page.js('''
+        const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+        const dt = new DataTransfer();
+        dt.items.add(new File([bytes], 'crosshair.msh'));
+        document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true,
+                                                      cancelable: true}));''', data)
+    ways.append(('a drop', 'crosshair.msh'))
+    wait('the page to open crosshair.msh', lambda: page.js(
+        'return document.getElementById("pointer").innerText === "Pointer: crosshair.msh";'), 15)
+    page.wait_loaded()
+    page.move(470, 260)
+    page.expect_screen('crosshair.msh.png')
+
+    page.load('?open=arrow.msh')
+    page.move(470, 260)
+    page.expect_screen('arrow.msh.png')
+    check = page.js('return document.getElementById("check").innerText;')
+    if check != 'arrow.msh: ok':
+        fail('the companion says ' + check)
+
+
+def test_broken_file(page):
+    """A broken file says what `kervo FILE.msh` says and starts nothing."""
+    broken = WORK / 'broken.msh'
+    broken.write_bytes(b'unsigned int pontr[]={\r\n0x7fff, 0xzzzz};\r\n')
+    shutil.copy(broken, WWW / 'broken.msh')
+    want = desktop('kervo', ['broken.msh'], WORK)
+    if want.returncode != 1:
+        fail('the desktop kervo took broken.msh')
+    message = want.stderr.strip()
+    # Through the picker, while the editor runs: it says so and the editor runs on.
+    page.load()
+    page.d.find_element(By.ID, 'picker').send_keys(str(broken))
+    wait('the message', lambda: message in page.status_text())
+    if page.status_text().strip() != message or not page.state('running'):
+        fail(f'the page says {page.status_text()!r}, kervo {message!r}')
+    # The editor still takes input: Alt+X ends it.
+    page.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', key_events('alt+x'))
+    wait('the end', lambda: page.state('status') == 1)
+    # By address: nothing starts.
+    page.load('?open=broken.msh', running=False)
+    wait('the message', lambda: message in page.status_text())
+    wait('the end', lambda: page.state('status') == 1)
+    if page.state('frames') != 0 or page.state('running'):
+        fail('a broken file started the editor')
+
+
+def test_key_table(page):
+    """Every row of the key table through DOM keyboard events, each followed by a key whose
+    keystroke shows that the row's events have all been taken."""
+    rows = []
+    for line in (SOURCE / 'tests/data/bios-keys.tsv').read_text().splitlines():
+        if not line or line.startswith('#') or line == 'key\tax':
+            continue
+        name, ax = line.split('\t')
+        rows.append([name, ax, key_events(name)])
+    page.load('keys.html', running=False)
+    wait('the keyboard program', lambda: page.state('running'))
+    sentinel = key_events('z')
+    results = page.d.execute_async_script(KEY_EVENTS + '''
+        const [rows, sentinel, done] = arguments;
+        const out = kervoPage.messages;
+        const results = [];
+        let i = 0;
+        function next() {
+          if (i === rows.length) return done(results);
+          const start = out.length;
+          for (const e of rows[i][2]) send(...e);
+          for (const e of sentinel) send(...e);
+          const look = () => {
+            const got = out.slice(start);
+            if (got.length > 0 && got[got.length - 1] === '2c7a') {
+              results.push([rows[i][0], rows[i][1], got.slice(0, -1)]);
+              ++i;
+              next();
+            } else {
+              setTimeout(look, 1);
+            }
+          };
+          look();
+        }
+        next();
+    ''', rows, sentinel)
+    wrong = [f'{name}: {got or "none"}, expected {ax}' for name, ax, got in results
+             if got != ([] if ax == 'none' else [ax])]
+    if wrong:
+        fail(f'{len(wrong)} of {len(results)} rows differ: ' + '; '.join(wrong[:10]))
+
+
+TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
+         test_stray_clicks, test_opening, test_broken_file, test_key_table]
+
+
+def main():
+    DOWNLOADS.mkdir()
+    server = serve()
+    base = f'http://127.0.0.1:{server.server_address[1]}/'
+    driver = browser()
+    page = Page(driver, base)
+    only = os.environ.get('KERVO_PAGE_TESTS', '').split()
+    try:
+        for test in TESTS:
+            if only and test.__name__ not in only:
+                continue
+            start = time.monotonic()
+            try:
+                test(page)
+                print(f'ok   {test.__name__} ({time.monotonic() - start:.1f} s)')
+            except Exception as e:  # one test's failure must not hide the others'
+                failures.append(test.__name__)
+                with contextlib.suppress(Exception):
+                    driver.save_screenshot(str(WORK / (test.__name__ + '.png')))
+                print(f'FAIL {test.__name__}: {e}')
+    finally:
+        driver.quit()
+        server.shutdown()
+    if failures:
+        print(f'page test failed: {" ".join(failures)} (pictures in {WORK})')
+        return 1
+    shutil.rmtree(WORK)
+    print('page test passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
