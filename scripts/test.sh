@@ -47,7 +47,7 @@ echo "== SHOW.COM in DOSBox with no mouse driver"
 "$here/tests/dos/no_driver.sh" "$here/build-test-normal"
 
 echo "== KERVO.COM in DOSBox under Xvfb"
-"$here/scripts/dos.sh" --build "$here/build-test-dos"
+"$here/scripts/dos.sh" --werror --build "$here/build-test-dos"
 "$here/tests/dos/kervo_com.sh" "$here/build-test-normal" "$here/build-test-dos/KERVO.COM"
 
 echo "== install"

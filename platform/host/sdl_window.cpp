@@ -127,9 +127,11 @@ void SdlWindow::poll(Machine& m, PollKind kind) {
   const bool waiting = quiet_ && damage_->empty();
   quiet_ = true;
   // Pointer motion alone is shown at most once a display refresh, however fast the mouse
-  // reports; any other event ends the wait for the refresh.
+  // reports: while the pointer moves, a frame goes out with the first motion after the refresh
+  // (above), so the host wakes for the mouse alone; the last motion of a movement waits one more
+  // refresh at most. Any other event ends the wait.
   if (unshown_ == Unshown::Motion && !damage_->empty() && !frame_due()) {
-    if (wait_for_events(m, last_present_us_ + frame_interval_us_)) quiet_ = false;
+    if (wait_for_events(m, last_present_us_ + 2 * frame_interval_us_)) quiet_ = false;
     return;
   }
   present(m);
@@ -179,13 +181,17 @@ void SdlWindow::end_process(Machine&, int status) {
 bool SdlWindow::drain_events(Machine& m) {
   wait_->pump();
   bool any = false;
+  // Pointer motion is taken without a word to the display; anything else may send requests (a
+  // capture, full screen) that the next pump sends.
+  bool talked = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(m, e);
     any = true;
+    talked = talked || e.type != SDL_MOUSEMOTION;
   }
   if (mouse_->pressing()) gather_presses(m);
-  if (any) wait_->touched();
+  if (talked) wait_->touched();
   keyboard_->settle(m);
   return any;
 }
@@ -283,7 +289,10 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
 void SdlWindow::present(Machine& m) {
   if (damage_->empty()) return;
   screen_->paint(m, *damage_);
-  wait_->touched();
+  // A frame ends in XSync: its requests have gone out, and the events read meanwhile wait in
+  // Xlib's queue for the next pump. The first also hides the desktop pointer after it.
+  if (!shown_) wait_->touched();
+  shown_ = true;
   damage_->clear();
   unshown_ = Unshown::Nothing;
   last_present_us_ = microseconds();

@@ -59,6 +59,7 @@ class SdlWindow : public Host {
   uint64_t frame_interval_us_ = 16'667;
   // The last poll found nothing new.
   bool quiet_ = false;
+  bool shown_ = false;
   // The input taken since the last frame.
   enum class Unshown { Nothing, Motion, Input } unshown_ = Unshown::Nothing;
 };
