@@ -13,7 +13,10 @@ size_t printable_length(std::string_view name, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(name[i]); };
   const uint8_t b = byte(at);
   if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
-  const size_t length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  const size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                        : b >= 0xE0 && b <= 0xEF ? 3
+                        : b >= 0xF0 && b <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0 || at + length > name.size()) return 0;
   uint32_t code = b & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {

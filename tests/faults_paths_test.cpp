@@ -148,9 +148,9 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
         const std::string what = std::string(format) + " to " + name + ", " + w.name;
         const auto [given, back] = w.open();
         ASSERT_GE(given, 0) << what;
-        const auto prepare = [fd, given] {
-          ::dup2(given, fd);
-          if (given != fd) ::close(given);
+        const auto prepare = [to = fd, from = given] {
+          ::dup2(from, to);
+          if (from != to) ::close(from);
         };
         EXPECT_EQ(run_msh_apart(prepare, {"export", arrow_path(), "--format", format, "-o", name}),
                   0)
