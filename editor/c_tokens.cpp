@@ -1,7 +1,5 @@
 #include "editor/c_tokens.h"
 
-#include <algorithm>
-
 namespace kervo::editor {
 
 bool is_space(unsigned char c) {
@@ -79,7 +77,8 @@ bool Lexer::skip_blanks() {
       advance();
       while (i_ < s_.size() && !at("*/")) advance();
       if (i_ >= s_.size()) {
-        error_ = {start, "this comment is never closed"};
+        error_at_ = start;
+        error_ = "this comment is never closed";
         return false;
       }
       advance();
@@ -116,7 +115,8 @@ Number parse_number(std::string_view t) {
       break;
     }
     if (d >= base) return n;
-    n.value = std::min<uint32_t>(n.value * base + d, 0x10000);
+    n.value = n.value * base + d;
+    if (n.value > 0x10000) n.value = 0x10000;
   }
   n.suffix = t.substr(i);
   n.ok = i > first && valid_suffix(n.suffix);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kervo::editor {
@@ -10,11 +10,6 @@ namespace kervo::editor {
 struct Position {
   int line = 1;
   int column = 1;
-};
-
-struct ReadError {
-  Position at;
-  std::string message;
 };
 
 // C's blanks: space, tab, line feed, carriage return, vertical tab, form feed.
@@ -41,8 +36,10 @@ class Lexer {
   // After a '#': the rest of the preprocessor line.
   void skip_line();
 
-  const ReadError& error() const { return error_; }
-  bool failed() const { return !error_.message.empty(); }
+  // Where the comment left open begins, and what is wrong, once next() gave Bad.
+  Position error_at() const { return error_at_; }
+  const char* error() const { return error_; }
+  bool failed() const { return error_ != nullptr; }
 
  private:
   void advance();
@@ -52,7 +49,8 @@ class Lexer {
   std::string_view s_;
   size_t i_ = 0;
   Position pos_;
-  ReadError error_;
+  Position error_at_;
+  const char* error_ = nullptr;
 };
 
 struct Number {

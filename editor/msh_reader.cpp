@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 namespace kervo::editor {
 
@@ -11,24 +10,23 @@ namespace {
 bool is_control(unsigned char c) {
   return (c < 0x20 && !is_space(c)) || c == 0x7F;
 }
-std::string hex_byte(unsigned char c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%.2x", c);
-  return buf;
+Message hex_byte(unsigned char c) {
+  const char digits[] = "0123456789abcdef";
+  const char text[] = {'0', 'x', digits[c >> 4], digits[c & 0xF], '\0'};
+  return text;
 }
 
 // Long tokens are cut short so that a message stays one readable line.
-// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string.
-std::string quoted(std::string_view text) {
+Message quoted(std::string_view text) {
   constexpr size_t kLongest = 24;
   const bool cut = text.size() > kLongest;
-  std::string out(1, '\'');
-  out.append(cut ? text.substr(0, kLongest - 4) : text);
-  out.append(cut ? "...'" : "'");
+  Message out = "'";
+  out += cut ? text.substr(0, kLongest - 4) : text;
+  out += cut ? "...'" : "'";
   return out;
 }
 
-std::string describe(const Token& t) {
+Message describe(const Token& t) {
   if (t.kind == Kind::Bad) return {};  // the lexer's own message is reported instead
   if (t.kind == Kind::End) return "the end of the file";
   const auto c = static_cast<unsigned char>(t.text[0]);
@@ -36,18 +34,24 @@ std::string describe(const Token& t) {
   return quoted(t.text);
 }
 
-std::string ordinal(int n) {
+Message ordinal(int n) {
   const char* suffix = "th";
   if (n % 100 < 11 || n % 100 > 13) {
     if (n % 10 == 1) suffix = "st";
     if (n % 10 == 2) suffix = "nd";
     if (n % 10 == 3) suffix = "rd";
   }
-  return std::to_string(n) + suffix;
+  Message m;
+  m += n;
+  m += suffix;
+  return m;
 }
 
-std::string words(int n) {
-  return std::to_string(n) + (n == 1 ? " word" : " words");
+Message words(int n) {
+  Message m;
+  m += n;
+  m += n == 1 ? " word" : " words";
+  return m;
 }
 
 // Past a UTF-8 byte order mark, as some editors put at the start.
@@ -59,7 +63,7 @@ class Parser {
  public:
   explicit Parser(std::string_view bytes) : bytes_(bytes), lex_(bytes.substr(text_start(bytes))) {}
 
-  ReadResult read() {
+  MshRead read() {
     if (!all_text()) return result_;
     Token t = lex_.next();
     while (is(t, "#")) {
@@ -87,8 +91,9 @@ class Parser {
     for (const char ch : bytes_.substr(text_start(bytes_))) {
       const auto c = static_cast<unsigned char>(ch);
       if (is_control(c)) {
-        result_.error = {at, c == 0 ? "NUL byte: this is not a text file"
-                                    : "control byte " + hex_byte(c) + ": this is not a text file"};
+        result_.at = at;
+        result_.message = c == 0 ? Message("NUL byte: this is not a text file")
+                                 : "control byte " + hex_byte(c) + ": this is not a text file";
         return false;
       }
       if (c == '\n') {
@@ -102,12 +107,13 @@ class Parser {
   }
 
   // Notes what is wrong at t (or the lexer's own complaint, which came first); false.
-  bool fail(const Token& t, std::string message) {
-    result_.error = t.kind == Kind::Bad ? lex_.error() : ReadError{t.at, std::move(message)};
+  bool fail(const Token& t, const Message& message) {
+    result_.at = t.kind == Kind::Bad ? lex_.error_at() : t.at;
+    result_.message = t.kind == Kind::Bad ? Message(lex_.error()) : message;
     return false;
   }
 
-  bool expected(const Token& t, const std::string& what) {
+  bool expected(const Token& t, const Message& what) {
     return fail(t, "expected " + what + ", found " + describe(t));
   }
 
@@ -166,18 +172,38 @@ class Parser {
       return fail(t, "unexpected " + describe(t) + " after the array's closing '};'");
     }
     result_.shape = Shape::from_words(read);
+    result_.ok = true;
     return true;
   }
 
   std::string_view bytes_;
   Lexer lex_;
-  ReadResult result_;
+  MshRead result_;
 };
 
 }  // namespace
 
-ReadResult read_msh(std::string_view bytes) {
-  return Parser(bytes).read();
+Message& Message::operator+=(std::string_view s) {
+  for (size_t i = 0; i < s.size() && size_ + 1 < kRoom; ++i) text_[size_++] = s[i];
+  text_[size_] = '\0';
+  return *this;
+}
+
+Message& Message::operator+=(int n) {
+  char digits[12];
+  int k = 0;
+  unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    digits[k++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (n < 0) *this += "-";
+  while (k > 0) *this += std::string_view(&digits[--k], 1);
+  return *this;
+}
+
+MshRead read_msh_buffer(const char* bytes, size_t size) {
+  return Parser(std::string_view(bytes, size)).read();
 }
 
 }  // namespace kervo::editor

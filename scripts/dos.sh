@@ -3,19 +3,35 @@
 # the same editor/, gui/ and input/ sources as the desktop program, over platform/dos/ in place of
 # the emulated PC: clang and the LLVM linker, with a linker script and a start of our own. The
 # build fails when the program and its data pass 60 KB of the 64 KB segment.
-# Usage: scripts/dos.sh [--build DIR]                    builds DIR/KERVO.COM (build-dos)
-#        scripts/dos.sh [--build DIR] run [FILE.MSH]     and starts it in DOSBox, DIR as C:
+# Usage: scripts/dos.sh [OPTIONS]                  builds DIR/KERVO.COM
+#        scripts/dos.sh [OPTIONS] run [FILE.MSH]   and starts it in DOSBox, DIR as drive C:
+# Options: --build DIR (build-dos by default); --werror, warnings as errors (the test command);
+# --no-setup, nothing installed (the CMake build, which found the tools).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-dos"
-if [ "${1:-}" = "--build" ]; then
-  build=$(realpath -m "$2")
-  shift 2
+setup=1
+werror=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-setup) setup=0 ;;
+    --werror) werror=(-Werror) ;;
+    --build)
+      [ $# -ge 2 ] || { echo "scripts/dos.sh: --build needs a folder" >&2; exit 2; }
+      build=$(realpath -m "$2")
+      shift ;;
+    *) break ;;
+  esac
+  shift
+done
+if [ $# -gt 0 ] && [ "$1" != run ]; then
+  echo "Usage: scripts/dos.sh [--build DIR] [--werror] [--no-setup] [run [FILE.MSH]]" >&2
+  exit 2
 fi
 
 # What is missing, from Debian.
 missing=()
-for p in clang lld llvm dosbox; do
+[ "$setup" = 0 ] || for p in clang lld llvm dosbox; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -32,10 +48,10 @@ version=$(sed -n 's/^project(kervo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists
 flags=(-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-stack-protector -Os -ffunction-sections -fdata-sections
   -std=c++20 -nostdlib -nostdinc++ -nostdlibinc -isystem "$root/platform/dos/include" -I "$root"
-  -Wall -Wextra -Werror "-DKERVO_VERSION=\"$version\"")
+  -Wall -Wextra "${werror[@]}" "-DKERVO_VERSION=\"$version\"")
 sources=(
   editor/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
-  editor/savedialog.cpp editor/version.cpp
+  editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp editor/version.cpp
   gui/areasave.cpp gui/menu.cpp gui/palette.cpp gui/pushbutton.cpp gui/saveimage.cpp
   gui/textbox.cpp gui/textstyle.cpp gui/windows.cpp
   input/keyboard.cpp input/mouse.cpp

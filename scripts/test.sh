@@ -47,7 +47,7 @@ echo "== SHOW.COM in DOSBox with no mouse driver"
 "$here/tests/dos/no_driver.sh" "$here/build-test-normal"
 
 echo "== KERVO.COM in DOSBox under Xvfb"
-"$here/scripts/dos.sh" --build "$here/build-test-dos"
+"$here/scripts/dos.sh" --werror --build "$here/build-test-dos"
 "$here/tests/dos/kervo_com.sh" "$here/build-test-normal" "$here/build-test-dos/KERVO.COM"
 
 echo "== install"
@@ -56,7 +56,7 @@ echo "== install"
 echo "== Debian package"
 "$here/tests/package/run.sh" "$here/build-test-release-gcc"
 
-echo "== fuzzing the readers of outside bytes, 120 s each"
+echo "== fuzzing the readers of outside bytes, side by side, 120 s each"
 "$here/fuzz/run.sh" --build "$here/build-test-release-clang" 120
 
 echo "== soak: 20,000 random events"

@@ -12,7 +12,6 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
-  const picture = context.createImageData(W, H);
 
   // What tests and benchmarks read: frames put on the canvas, when, and how the run went.
   const state = window.kervoPage = {
@@ -22,17 +21,16 @@
     settles: 0, painted: () => areas.length === 0,
   };
 
-  // ---- The screen: the host's areas, put on the canvas at the next animation frame.
+  // ---- The screen: the host's areas, put on the canvas in order at the next animation frame.
+  // Each area is an image of its own size: a dirty rectangle of a whole-screen image would have
+  // the browser copy all of it at each put.
   let areas = [];
   function show(pixels, x, y, w, h) {
-    for (let row = 0; row < h; ++row) {
-      picture.data.set(pixels.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * W + x) * 4);
-    }
     if (areas.length === 0) requestAnimationFrame(paint);
-    areas.push([x, y, w, h]);
+    areas.push([new ImageData(new Uint8ClampedArray(pixels), w, h), x, y]);
   }
   function paint() {
-    for (const [x, y, w, h] of areas) context.putImageData(picture, 0, 0, x, y, w, h);
+    for (const [image, x, y] of areas) context.putImageData(image, x, y);
     areas = [];
     state.lastFrameMs = performance.now();
     if (state.frames++ === 0) state.firstFrameMs = state.lastFrameMs;
@@ -307,6 +305,9 @@
   function choose(folder, name) {
     chosen = {folder, name};
     $('pointer').textContent = 'Pointer: ' + name;
+    // A gallery pointer comes with its hot spot.
+    const hot = hotSpots.get(name);
+    if (hot) [$('hot-x').value, $('hot-y').value] = hot;
     const r = msh(folder, ['check', name]);
     $('check').textContent = (r.out + r.err).trim();
     $('check').className = r.status === 0 ? '' : 'error';
@@ -402,6 +403,9 @@
       return r.arrayBuffer().then((b) => ({name, bytes: new Uint8Array(b)}));
     }, () => ({name, error: 'cannot read it from the site'}));
   }
+
+  // ---- KERVO.COM, offered when the site was built with it beside the page.
+  fetch('KERVO.COM', {method: 'HEAD'}).then((r) => { $('dos').hidden = !r.ok; }, () => {});
 
   // ---- The gallery served beside the page, from its list of hot spots.
   const hotSpots = new Map();

@@ -1,5 +1,5 @@
 # The browser page, built with Emscripten into site/: index.html, its script and style, the
-# module (kervo.js and kervo.wasm) and the gallery of pointers. Static files only: any web
+# module (kervo.js and kervo.wasm), the gallery of pointers and KERVO.COM. Static files only: any web
 # server can serve the folder as it is.
 set(site ${CMAKE_BINARY_DIR}/site)
 kervo_sources(web_host_sources
@@ -45,6 +45,12 @@ foreach(f ${gallery})
 endforeach()
 add_custom_target(site ALL DEPENDS ${site_outputs})
 add_dependencies(site kervo_web)
+# KERVO.COM for download, when it is built: copied once its own target has made it.
+if(TARGET kervo_com)
+  add_custom_command(TARGET kervo_com POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${kervo_com} ${site}/KERVO.COM)
+  add_dependencies(site kervo_com)
+endif()
 
 # For the page test (tests/web/run.sh), beside the site: the page on the host's keyboard alone.
 set(test_site ${CMAKE_BINARY_DIR}/test-site)

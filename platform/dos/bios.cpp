@@ -98,14 +98,18 @@ void bell() {
   call<0x21>(r);
 }
 
+// Each line feed goes out as CR LF, as the DOS console needs.
 void write_error(const char* text) {
   if (kervo::pc::graphics_on) return;
-  Regs r;
-  r.ax = 0x4000;
-  r.bx = 2;
-  while (text[r.cx] != '\0') ++r.cx;
-  r.dx = kervo::pc::offset(text);
-  call<0x21>(r);
+  for (const char* c = text; *c != '\0'; ++c) {
+    const char crlf[] = {'\r', '\n'};
+    Regs r;
+    r.ax = 0x4000;
+    r.bx = 2;
+    r.cx = *c == '\n' ? 2 : 1;
+    r.dx = kervo::pc::offset(*c == '\n' ? crlf : c);
+    call<0x21>(r);
+  }
 }
 
 void dos_exit(int status) {

@@ -45,6 +45,8 @@ class WebPage : public Host {
   std::vector<uint32_t> composed_;
   // The last poll found nothing new.
   bool quiet_ = false;
+  // The program polled the clock since the host last waited.
+  bool clock_read_ = false;
   bool screen_shown_ = false;
 };
 

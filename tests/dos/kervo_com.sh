@@ -102,6 +102,22 @@ key Return
 click 370 310
 shot cancelled
 key alt+x"
+# Opening the editor's arrow, painting over it and saving it under another name; a broken file
+# (two words) ends the editor before its screen with status 1.
+scripts[open]="shot opened
+click 327 337
+key alt+f
+key Down
+key Return
+type copy
+key Return
+click 280 310
+shot saved
+key alt+x"
+scripts[broken]=""
+declare -A opens=([open]=arrow.msh [broken]=broken.msh)
+printf '{0x0001, 0x0002};\n' >"$work/broken.msh"
+cp "$root/docs/arrow.msh" "$work/arrow.msh"
 scripts[new]="shot start
 click 300 250
 shot painted
@@ -158,17 +174,22 @@ differ() {
 }
 
 start_xvfb
-for name in effects menus save cancel new; do
+for name in effects menus save cancel new open broken; do
   dir="$work/$name"
   mkdir -p "$dir/dos" "$dir/desk" "$dir/want" "$dir/home"
-  printf '%s\n' "${scripts[$name]}" >"$dir/script"
-  (cd "$dir/desk" && "$build/kervo_dos_screens" "$dir/script" "$dir/want") ||
+  printf '%s\n' "${scripts[$name]}" | sed '/^$/d' >"$dir/script"
+  file=${opens[$name]:-}
+  if [ -n "$file" ]; then
+    cp "$work/$file" "$dir/desk/$file"
+    cp "$work/$file" "$dir/dos/$(echo "$file" | tr '[:lower:]' '[:upper:]')"
+  fi
+  (cd "$dir/desk" && "$build/kervo_dos_screens" "$dir/script" "$dir/want" ${file:+"$file"}) 2>"$dir/desk.log" ||
     fail "$name: the scripted host did not run the script"
   cp "$com" "$dir/dos/KERVO.COM"
   # The exit status as DOS batch files can tell it: ERRORLEVEL n holds for n and above.
   {
     echo "@ECHO OFF"
-    echo "KERVO"
+    echo "KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
     for s in 255 1 0; do echo "IF ERRORLEVEL $s GOTO S$s"; done
     for s in 255 1 0; do printf ':S%s\nECHO %s>STATUS.TXT\nGOTO END\n' "$s" "$s"; done
     echo ":END"
@@ -182,13 +203,15 @@ for name in effects menus save cancel new; do
   for _ in $(seq 100); do
     window=$(xdotool search --name '^DOSBox' 2>/dev/null | head -n 1) || true
     [ -n "$window" ] && break
+    # A program that ends at once may take DOSBox's window with it before it is found.
+    [ -s "$dir/script" ] || kill -0 "$dosbox_pid" 2>/dev/null || break
     sleep 0.1
   done
-  [ -n "$window" ] || fail "$name: no DOSBox window"
+  [ -n "$window" ] || [ ! -s "$dir/script" ] || fail "$name: no DOSBox window"
   # The desktop pointer goes where the driver's reset puts the DOS one, where the script's
   # pointer starts.
   x=320 y=240
-  xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null || true
+  [ -z "$window" ] || xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null || true
   while read -r what a b; do
     case "$what" in
       key) xdotool key --window "$window" "$a" 2>/dev/null || true ;;

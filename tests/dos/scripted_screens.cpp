@@ -2,17 +2,20 @@
 // kervo_com.sh plays the same script into KERVO.COM in DOSBox, and writes the screens that the
 // script asks for, without the pointer, and the exit status. The files the editor writes go to
 // the current directory.
-// Usage: kervo_dos_screens SCRIPT OUTDIR
+// Usage: kervo_dos_screens SCRIPT OUTDIR [FILE.msh]
 // Script lines: "key NAME" (alt+e, alt+f, alt+x, Down, Up, Return, Escape, Tab, F1, F2), "type
 // TEXT", "click X Y", "rclick X Y", "shot NAME". OUTDIR gets NAME.png for each shot and status
-// (the exit status, or "none" when the editor still runs when the script ends).
+// (the exit status, or "none" when the editor still runs when the script ends). With FILE.msh the
+// editor starts as `kervo FILE.msh` does: a file it cannot open ends it with status 1.
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/msh_file.h"
 #include "platform/bios_keys.h"
 #include "platform/host/png.h"
 #include "platform/host/scripted_host.h"
@@ -44,8 +47,8 @@ const std::map<std::string, Key> kKeys = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: kervo_dos_screens SCRIPT OUTDIR\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: kervo_dos_screens SCRIPT OUTDIR [FILE.msh]\n";
     return 2;
   }
   std::ifstream script(argv[1]);
@@ -76,7 +79,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const kervo::RunOutcome r = kervo::run_scripted(kervo_main);
+  std::optional<kervo::Shape> opened;
+  if (argc == 4) {
+    std::string message;
+    opened = kervo::editor::open_shape(argv[3], &message);
+    if (!opened) {
+      std::cerr << "kervo: " << message << "\n";
+      std::ofstream(out + "/status") << "1\n";
+      return 0;
+    }
+  }
+  const kervo::RunOutcome r =
+      kervo::run_scripted([&opened] { return opened ? kervo_open(*opened) : kervo_main(); });
   std::ofstream(out + "/status") << (r.exited ? std::to_string(r.status) : "none") << "\n";
   return 0;
 }

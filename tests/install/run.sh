@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build to a temporary prefix and checks that the programs, the desktop entry, the
-# icons, the man pages (compressed), the documents and the gallery of pointers land in the usual
-# places and that the man pages render.
+# icons, the man pages (compressed), the documents, the gallery of pointers and KERVO.COM land in
+# the usual places and that the man pages render.
 # Usage: tests/install/run.sh BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -41,4 +41,6 @@ gallery="$prefix/share/kervo/pointers"
 for name in arrow hourglass crosshair hand ibeam move; do
   "$prefix/bin/kervo-msh" check "$gallery/$name.msh" >/dev/null || fail "gallery pointer $name"
 done
+# KERVO.COM, the DOS program, beside them: the same bytes as the build's.
+cmp -s "$prefix/share/kervo/dos/KERVO.COM" "$1/dos/KERVO.COM" || fail "KERVO.COM was not installed"
 echo "install test passed"

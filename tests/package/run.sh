@@ -2,9 +2,9 @@
 # Makes the Debian package of a Release build with cpack and checks what it holds: both
 # programs (which run and tell their version), the desktop entry and the AppStream metainfo
 # (each passing its validator without a remark), the icons, the man pages (which render), the
-# gallery of pointers, the copyright, changelog and README in /usr/share/doc/kervo, nothing
-# else, and the dependencies dpkg-shlibdeps found in the programs. Then lintian: no error, no
-# warning, and every other remark explained in data/package/notes.md.
+# gallery of pointers, KERVO.COM, the copyright, changelog and README in /usr/share/doc/kervo,
+# nothing else, and the dependencies dpkg-shlibdeps found in the programs. Then lintian: no
+# error, no warning, and every other remark explained in data/package/notes.md.
 # Usage: tests/package/run.sh RELEASE_BUILD_DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE_BUILD_DIR" >&2; exit 2; }
@@ -30,6 +30,7 @@ usr/share/icons/hicolor/256x256/apps/kervo.png
 usr/share/icons/hicolor/32x32/apps/kervo.png
 usr/share/icons/hicolor/48x48/apps/kervo.png
 usr/share/icons/hicolor/64x64/apps/kervo.png
+usr/share/kervo/dos/KERVO.COM
 usr/share/kervo/pointers/arrow.msh
 usr/share/kervo/pointers/crosshair.msh
 usr/share/kervo/pointers/hand.msh

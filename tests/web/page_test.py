@@ -344,6 +344,9 @@ def test_script_and_save(page):
         fail('road.msh downloaded is not the desktop\'s road.msh')
     if page.folder().count('road.msh') != 1:
         fail('road.msh is not in the folder: %s' % page.folder())
+    mode = page.js('return Module.FS.stat("/pointers/road.msh").mode & 0o777;')
+    if mode != 0o644:
+        fail(f'road.msh has mode {mode:o}, not 644')
     listed = page.js('return document.getElementById("saved").innerText;')
     if 'road.msh' not in listed:
         fail('road.msh is not in the list of saved pointers: ' + listed)
