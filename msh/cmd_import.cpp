@@ -1,5 +1,6 @@
 #include "editor/export.h"
 #include "editor/msh_file.h"
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/cur_reader.h"
@@ -35,7 +36,7 @@ struct Only {
   const Format* format;
 };
 
-Imported import_png(const std::string& in, const std::string& bytes, uint32_t invert) {
+Imported import_png(const std::string& bytes, uint32_t invert) {
   const auto size = png_size(bytes);
   if (size->width != 16 || size->height != 16) {
     return import_error("the picture is " + std::to_string(size->width) + " x " +
@@ -43,7 +44,8 @@ Imported import_png(const std::string& in, const std::string& bytes, uint32_t in
   }
   Image picture;
   std::string reason;
-  if (!read_png(in, &picture, &reason)) return import_error(reason);
+  // The bytes that were checked, never the file again: it may be a pipe, or have changed.
+  if (!read_png_bytes(bytes, &picture, &reason)) return import_error(reason);
   const FromRgba shape = rgba_to_shape(picture, invert);
   return Imported{shape.shape, std::nullopt, shape.error};
 }
@@ -56,12 +58,12 @@ Imported import_xbm(const std::string& bytes, const Args& a, Console& io) {
   const std::string& path = a.values.at("--mask");
   std::string mask_bytes, reason;
   if (!editor::read_bytes(path, &mask_bytes, &reason)) {
-    complain(io, kBadFile, path + ": cannot read: " + reason);
+    complain(io, kBadFile, editor::shown_name(path) + ": cannot read: " + reason);
     return import_error("");
   }
   const auto mask = read_xbm(mask_bytes, &error);
   if (!mask) {
-    complain(io, kBadFile, path + ": " + error);
+    complain(io, kBadFile, editor::shown_name(path) + ": " + error);
     return import_error("");
   }
   return xbm_pointer(*source, &*mask);
@@ -95,9 +97,10 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     choice.threshold = *t;
   }
 
+  const std::string shown = editor::shown_name(*in);
   std::string bytes, reason;
   if (!editor::read_bytes(*in, &bytes, &reason)) {
-    return complain(io, kBadFile, *in + ": cannot read: " + reason);
+    return complain(io, kBadFile, shown + ": cannot read: " + reason);
   }
   // What the file is comes from its bytes, never from its name.
   const Format* format = nullptr;
@@ -105,38 +108,39 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     if (format == nullptr && f.is(bytes)) format = &f;
   }
   if (format == nullptr) {
-    return complain(io, kBadFile, *in + ": not a PNG, XBM, Xcursor or Windows cursor file");
+    return complain(io, kBadFile, shown + ": not a PNG, XBM, Xcursor or Windows cursor file");
   }
   for (const Only& o : {Only{"--invert-colour", &kFormats[0]}, Only{"--mask", &kFormats[3]},
                         Only{"--resize", &kFormats[1]}, Only{"--threshold", &kFormats[1]}}) {
     if (a->has(o.option) && format != o.format) {
       return usage_error(io, "import",
                          std::string(o.option) + " is for " + o.format->name + " files, and " +
-                             *in + " is " + format->a_name + " file");
+                             shown + " is " + format->a_name + " file");
     }
   }
-  const Imported got = format == &kFormats[0]   ? import_png(*in, bytes, *invert)
+  const Imported got = format == &kFormats[0]   ? import_png(bytes, *invert)
                        : format == &kFormats[1] ? read_xcursor(bytes, choice)
                        : format == &kFormats[2] ? read_cur(bytes)
                                                 : import_xbm(bytes, *a, io);
   if (!got.shape) {
     // An empty error: the mask's own complaint has been made.
-    return got.error.empty() ? kBadFile : complain(io, kBadFile, *in + ": " + got.error);
+    return got.error.empty() ? kBadFile : complain(io, kBadFile, shown + ": " + got.error);
   }
 
   // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
   const std::string& out = a->values.at("-o");
-  if (!write_bytes(out, dos_line_ends(cursortext(*got.shape)), &reason)) {
-    return complain(io, kBadFile, out + ": cannot write: " + reason);
-  }
-  // The saved file has no hot spot: say where the source had it.
+  status = write_output(io, out, dos_line_ends(cursortext(*got.shape)));
+  if (status != kOk) return status;
+  // The saved file has no hot spot: say where the source had it, beside the file on standard
+  // output when that holds the file.
   if (got.hot) {
+    std::ostream& report = out == "-" ? io.err : io.out;
     const std::string h = std::to_string(got.hot->x) + "," + std::to_string(got.hot->y);
     if (got.hot->x < 16 && got.hot->y < 16) {
-      io.out << *in << ": hot spot " << h << " (give --hotspot " << h
+      report << shown << ": hot spot " << h << " (give --hotspot " << h
              << " to preview, try and export)\n";
     } else {
-      io.out << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
+      report << shown << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
     }
   }
   return kOk;
