@@ -17,12 +17,12 @@ int com_command(const std::vector<std::string>& args, Console& io) {
   if (!a->has("-o")) return usage_error(io, "com", "no output file given (-o SHOW.COM)");
   const auto hot = hotspot_option("com", *a, io);
   if (!hot) return kBadUsage;
+  const std::string& out = a->values.at("-o");
+  status = refuse_terminal(io, out, "a DOS program");
+  if (status != kOk) return status;
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
-  const std::string& out = a->values.at("-o");
-  std::string reason;
-  if (write_bytes(out, show_com(*shape, *hot), &reason)) return kOk;
-  return complain(io, kBadFile, out + ": cannot write: " + reason);
+  return write_output(io, out, show_com(*shape, *hot));
 }
 
 }  // namespace kervo::msh

@@ -23,36 +23,26 @@ void note_inverted(Console& io, const std::string& file, const Shape& shape,
          << (count == 1 ? "" : "s") << "; " << how << '\n';
 }
 
-int written_or_complain(Console& io, const std::string& path, bool written,
-                        const std::string& reason) {
-  return written ? kOk : complain(io, kBadFile, path + ": cannot write: " + reason);
-}
-
-int write_or_complain(Console& io, const std::string& path, const std::string& bytes) {
-  std::string reason;
-  return written_or_complain(io, path, write_bytes(path, bytes, &reason), reason);
-}
-
 int export_xbm(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
                const std::string& out) {
-  const std::string mask = xbm_mask_path(out);
-  const XbmPair pair = xbm_pair(shape, hot, out, mask);
+  // On standard output the pair, pointer then mask, is named after the pointer file.
+  const std::string named = out == "-" ? file : out;
+  const std::string mask = xbm_mask_path(named);
+  const XbmPair pair = xbm_pair(shape, hot, named, mask);
   note_inverted(io, file, shape, "XBM cannot invert the screen, so they are black");
-  const int status = write_or_complain(io, out, pair.pointer);
-  return status != kOk ? status : write_or_complain(io, mask, pair.mask);
+  return write_outputs(io, {{out, pair.pointer}, {out == "-" ? out : mask, pair.mask}});
 }
 
 int export_xcursor(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
                    uint32_t invert, const std::string& out) {
   note_inverted(io, file, shape,
                 "Xcursor cannot invert the screen, so they are opaque " + rgb_hex(invert));
-  return write_or_complain(io, out, xcursor_file(shape, hot, invert));
+  return write_output(io, out, xcursor_file(shape, hot, invert));
 }
 
 int export_png(Console& io, const Shape& shape, uint32_t invert, const std::string& out) {
-  std::string reason;
-  return written_or_complain(io, out, write_picture(out, shape_to_rgba(shape, invert), &reason),
-                             reason);
+  const auto bytes = picture_bytes(io, shape_to_rgba(shape, invert));
+  return bytes ? write_output(io, out, *bytes) : kBadFile;
 }
 
 }  // namespace
@@ -84,7 +74,7 @@ int export_command(const std::vector<std::string>& args, Console& io) {
                              ", which holds only the driver's words and the hot spot");
     }
     const auto text = dos_export(*a, *language, io, &status);
-    return text ? write_or_complain(io, out, *text) : status;
+    return text ? write_output(io, out, *text) : status;
   }
   if (a->has("--name")) {
     return usage_error(io, "export", "--name does not apply to " + format + ", which has no table");
@@ -106,6 +96,10 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const auto invert = invert_colour_option("export", *a, io);
   if (!invert) return kBadUsage;
 
+  if (format != "xbm") {
+    status = refuse_terminal(io, out, format == "png" ? "a PNG" : "an Xcursor file");
+    if (status != kOk) return status;
+  }
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
   if (format == "xbm") return export_xbm(io, *file, *shape, *hot, out);

@@ -35,7 +35,7 @@ struct Only {
   const Format* format;
 };
 
-Imported import_png(const std::string& in, const std::string& bytes, uint32_t invert) {
+Imported import_png(const std::string& bytes, uint32_t invert) {
   const auto size = png_size(bytes);
   if (size->width != 16 || size->height != 16) {
     return import_error("the picture is " + std::to_string(size->width) + " x " +
@@ -43,7 +43,8 @@ Imported import_png(const std::string& in, const std::string& bytes, uint32_t in
   }
   Image picture;
   std::string reason;
-  if (!read_png(in, &picture, &reason)) return import_error(reason);
+  // The bytes that were checked, never the file again: it may be a pipe, or have changed.
+  if (!read_png_bytes(bytes, &picture, &reason)) return import_error(reason);
   const FromRgba shape = rgba_to_shape(picture, invert);
   return Imported{shape.shape, std::nullopt, shape.error};
 }
@@ -115,7 +116,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
                              *in + " is " + format->a_name + " file");
     }
   }
-  const Imported got = format == &kFormats[0]   ? import_png(*in, bytes, *invert)
+  const Imported got = format == &kFormats[0]   ? import_png(bytes, *invert)
                        : format == &kFormats[1] ? read_xcursor(bytes, choice)
                        : format == &kFormats[2] ? read_cur(bytes)
                                                 : import_xbm(bytes, *a, io);
@@ -126,17 +127,18 @@ int import_command(const std::vector<std::string>& args, Console& io) {
 
   // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
   const std::string& out = a->values.at("-o");
-  if (!write_bytes(out, dos_line_ends(cursortext(*got.shape)), &reason)) {
-    return complain(io, kBadFile, out + ": cannot write: " + reason);
-  }
-  // The saved file has no hot spot: say where the source had it.
+  status = write_output(io, out, dos_line_ends(cursortext(*got.shape)));
+  if (status != kOk) return status;
+  // The saved file has no hot spot: say where the source had it, beside the file on standard
+  // output when that holds the file.
   if (got.hot) {
+    std::ostream& report = out == "-" ? io.err : io.out;
     const std::string h = std::to_string(got.hot->x) + "," + std::to_string(got.hot->y);
     if (got.hot->x < 16 && got.hot->y < 16) {
-      io.out << *in << ": hot spot " << h << " (give --hotspot " << h
+      report << *in << ": hot spot " << h << " (give --hotspot " << h
              << " to preview, try and export)\n";
     } else {
-      io.out << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
+      report << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
     }
   }
   return kOk;

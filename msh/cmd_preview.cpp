@@ -31,6 +31,9 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   const auto palette = palette_option("preview", *a, io);
   if (!palette) return kBadUsage;
 
+  const std::string& out = a->values.at("-o");
+  status = refuse_terminal(io, out, "a PNG");
+  if (status != kOk) return status;
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
   Image picture;
@@ -38,11 +41,8 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   if (!render_preview(*shape, *hot, scale, *palette, &picture, &reason)) {
     return complain(io, kBadFile, "preview: " + reason);
   }
-  const std::string& out = a->values.at("-o");
-  if (!write_picture(out, picture, &reason)) {
-    return complain(io, kBadFile, out + ": cannot write: " + reason);
-  }
-  return kOk;
+  const auto bytes = picture_bytes(io, picture);
+  return bytes ? write_output(io, out, *bytes) : kBadFile;
 }
 
 }  // namespace kervo::msh

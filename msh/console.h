@@ -15,6 +15,7 @@ constexpr int kBadUsage = 2;
 struct Console {
   std::ostream& out;
   std::ostream& err;
+  bool out_is_terminal = false;  // binary output is not written to it
 };
 
 // One line "kervo-msh: message" on the error stream; the status given.

@@ -1,23 +1,63 @@
 #include "msh/files.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host/png.h"
 #include "platform/safe_file.h"
 
 namespace kervo::msh {
 
-bool write_bytes(const std::string& path, const std::string& bytes, std::string* reason) {
-  return replace_file(
-      path,
-      [&bytes](const std::string& temp, std::string* why) { return write_to(temp, bytes, why); },
-      reason);
+std::string output_name(const std::string& path) {
+  return path == "-" ? "standard output" : path;
 }
 
-bool write_picture(const std::string& path, const Image& picture, std::string* reason) {
-  return replace_file(
-      path,
-      [&picture](const std::string& temp, std::string* why) {
-        return write_png(temp, picture, why);
-      },
-      reason);
+int write_outputs(Console& io, const std::vector<Output>& outputs) {
+  // What the command has already said comes before what goes to an open file of the program.
+  io.out.flush();
+  std::vector<FileToReplace> files;
+  for (const Output& o : outputs) {
+    if (o.path == "-") continue;
+    files.push_back({o.path, [&o](const std::string& temp, std::string* why) {
+                       return write_to(temp, o.bytes, why);
+                     }});
+  }
+  size_t failed = 0;
+  std::string reason;
+  if (!replace_files(files, &failed, &reason)) {
+    return complain(io, kBadFile, files[failed].path + ": cannot write: " + reason);
+  }
+  for (const Output& o : outputs) {
+    if (o.path != "-") continue;
+    errno = 0;
+    io.out.write(o.bytes.data(), static_cast<std::streamsize>(o.bytes.size()));
+    io.out.flush();
+    if (!io.out) {
+      return complain(
+          io, kBadFile,
+          "standard output: cannot write: " + std::string(std::strerror(errno != 0 ? errno : EIO)));
+    }
+  }
+  return kOk;
+}
+
+int write_output(Console& io, const std::string& path, const std::string& bytes) {
+  return write_outputs(io, {{path, bytes}});
+}
+
+std::optional<std::string> picture_bytes(Console& io, const Image& picture) {
+  std::string bytes, reason;
+  if (png_bytes(picture, &bytes, &reason)) return bytes;
+  complain(io, kBadFile, "cannot make the PNG: " + reason);
+  return std::nullopt;
+}
+
+int refuse_terminal(Console& io, const std::string& path, const std::string& what) {
+  if (path != "-" || !io.out_is_terminal) return kOk;
+  return complain(
+      io, kBadFile,
+      "will not write " + what +
+          " to a terminal; redirect standard output to a file or a pipe, or give -o FILE");
 }
 
 }  // namespace kervo::msh

@@ -36,7 +36,7 @@ const char* const kPreviewUsage =
     "of the editor's own screen; then enlarged over the stripes and the editor's screen,\n"
     "with the hot spot's pixel outlined in red.\n"
     "\n"
-    "  -o, --output OUT.png   the picture to write\n"
+    "  -o, --output OUT.png   the picture to write; - for standard output\n"
     "  --scale N              how much the enlarged views are enlarged, 2 to 32 (8)\n"
     "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n"
     "  --palette P            the colours of the 16 pixel values: vga, the default\n"
@@ -93,7 +93,8 @@ const char* const kExportUsage =
     "           and in QuickBASIC are left out).\n"
     "\n"
     "  --format F              xbm, xcursor, png, c, nasm, masm, pascal or basic\n"
-    "  -o, --output OUT        the file to write\n"
+    "  -o, --output OUT        the file to write; - for standard output (xbm: the\n"
+    "                          pointer, then the mask, named after FILE.msh)\n"
     "  --name NAME             the DOS table's name, one file only (pontr): a letter,\n"
     "                          then letters, digits or '_', at most 31 characters, no\n"
     "                          word that C, NASM, MASM, Pascal or QuickBASIC reserves,\n"
@@ -128,7 +129,8 @@ const char* const kImportUsage =
     "The saved file holds no hot spot: the one the file gives is reported, for\n"
     "--hotspot of preview, try and export.\n"
     "\n"
-    "  -o, --output FILE.msh   the pointer file to write (298 bytes, CR LF line ends)\n"
+    "  -o, --output FILE.msh   the pointer file to write (298 bytes, CR LF line ends);\n"
+    "                          - for standard output\n"
     "  --mask MASK.xbm         XBM: the mask\n"
     "  --resize                Xcursor: with no 16 x 16 image, reduce the nearest\n"
     "                          larger one\n"
@@ -144,7 +146,7 @@ const char* const kComUsage =
     "it and waits for a key; then it goes back to text mode. Without a mouse driver it\n"
     "says so and ends with errorlevel 1.\n"
     "\n"
-    "  -o, --output SHOW.COM  the program to write\n"
+    "  -o, --output SHOW.COM  the program to write; - for standard output\n"
     "  --hotspot X,Y          the hot spot, from the top-left pixel, 0 to 15 (0,0)\n";
 
 std::string see_help(const std::string& command) {

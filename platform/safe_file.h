@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kervo {
 
@@ -13,12 +14,25 @@ namespace kervo {
 // file it leads to is replaced, the temporary file beside that. A file that cannot be replaced so
 // without a change a user would see (one with other hard links, one in a folder that takes no new
 // files, one whose owner or group a new file could not be given) is written in place instead, its
-// new bytes complete before its old length is cut. A file that may not be written is refused, as
-// opening it for writing would be, and so is a device, a pipe or a socket ("not a regular file").
+// new bytes complete before its old length is cut, and never begun where the disk has no room for
+// them. A file that may not be written is refused, as opening it for writing would be.
+// An open file of the program (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) and what is
+// not a regular file (a pipe, a device) take the bytes where they stand, as a shell's redirection
+// expects: an append appends, a pipe passes them on; a socket is refused as opening it is.
 // The file keeps an existing file's permissions, owner and group; a new one gets 0666 less the
 // umask. False with the reason on failure, no temporary file left.
 using FillFile = std::function<bool(const std::string& temp_path, std::string* reason)>;
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason);
+
+// Replaces several files as one: every file's new bytes are made ready (a filled temporary file,
+// or the bytes of a file written in place) before the first is put in place, so that a failure
+// to make any ready leaves every older file as it was. On failure *failed is the index of the
+// file that failed.
+struct FileToReplace {
+  std::string path;
+  FillFile fill;
+};
+bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std::string* reason);
 
 // Writes bytes to the existing file at path, on disk (fsync) and closed without error.
 bool write_to(const std::string& path, std::string_view bytes, std::string* reason);

@@ -1,11 +1,14 @@
 // Output and input paths as the kernel and the shell mean them: a symbolic link the kernel would
-// not follow is not written through.
+// not follow is not written through; a name of an open file of the program (/dev/stdout,
+// /dev/fd/N) is written into that open file, as the shell set it up.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/msh_support.h"
@@ -58,6 +61,129 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
     EXPECT_EQ(std::distance(fs::directory_iterator("sticky"), fs::directory_iterator()), 1)
         << c.name << ": no temporary file left";
     fs::remove_all("sticky");
+  }
+}
+
+// Everything fd holds or passes on, from its start for a file.
+std::string read_all(int fd, bool from_start) {
+  std::string got;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = from_start ? ::pread(fd, buf, sizeof buf, static_cast<off_t>(got.size()))
+                                 : ::read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// What a shell user expects of -o /dev/stdout or -o /dev/fd/3: `>> log` keeps the log's lines,
+// `{ echo HEADER; kervo-msh ...; echo FOOTER; } > f` keeps both lines, a pipe takes the bytes, and
+// a descriptor whose file was deleted gets them, no new file made.
+TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
+  struct Way {
+    const char* name;
+    // The descriptor the run is given, and one to read back from (or -1).
+    std::function<std::pair<int, int>()> open;
+    // After the run: what the file or pipe holds; the given descriptor is closed here.
+    std::function<std::string(int given, int back)> after;
+    std::function<std::string(const std::string& bytes)> want;
+  };
+  const Way ways[] = {
+      {"an append to a log",
+       [] {
+         write_file("log.txt", "old line\n");
+         return std::pair{::open("log.txt", O_WRONLY | O_APPEND), -1};
+       },
+       [](int given, int) {
+         ::close(given);
+         return read_file("log.txt");
+       },
+       [](const std::string& bytes) { return "old line\n" + bytes; }},
+      {"a group's output",
+       [] {
+         const int fd = ::open("c.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         EXPECT_EQ(::write(fd, "HEADER\n", 7), 7);
+         return std::pair{fd, -1};
+       },
+       [](int given, int) {
+         EXPECT_EQ(::write(given, "FOOTER\n", 7), 7);
+         ::close(given);
+         return read_file("c.txt");
+       },
+       [](const std::string& bytes) { return "HEADER\n" + bytes + "FOOTER\n"; }},
+      {"a pipe",
+       [] {
+         int ends[2];
+         EXPECT_EQ(::pipe(ends), 0);
+         return std::pair{ends[1], ends[0]};
+       },
+       [](int given, int back) {
+         ::close(given);
+         const std::string got = read_all(back, false);
+         ::close(back);
+         return got;
+       },
+       [](const std::string& bytes) { return bytes; }},
+      {"a deleted file",
+       [] {
+         const int fd = ::open("gone.txt", O_RDWR | O_CREAT | O_TRUNC, 0644);
+         ::unlink("gone.txt");
+         return std::pair{fd, fd};
+       },
+       [](int given, int) {
+         const std::string got = read_all(given, true);
+         ::close(given);
+         return got;
+       },
+       [](const std::string& bytes) { return bytes; }},
+  };
+  for (const char* format : {"nasm", "xcursor"}) {
+    ASSERT_EQ(run_msh({"export", arrow_path(), "--format", format, "-o", "ref"}).status, 0);
+    const std::string bytes = read_file("ref");
+    fs::remove("ref");
+    for (const auto& [name, fd] : {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3},
+                                   std::pair{"/proc/self/fd/3", 3}}) {
+      for (const Way& w : ways) {
+        const std::string what = std::string(format) + " to " + name + ", " + w.name;
+        const auto [given, back] = w.open();
+        ASSERT_GE(given, 0) << what;
+        const auto prepare = [fd, given] {
+          ::dup2(given, fd);
+          if (given != fd) ::close(given);
+        };
+        EXPECT_EQ(run_msh_apart(prepare, {"export", arrow_path(), "--format", format, "-o", name}),
+                  0)
+            << what;
+        EXPECT_TRUE(w.after(given, back) == w.want(bytes)) << what;
+        fs::remove("log.txt");
+        fs::remove("c.txt");
+        EXPECT_EQ(files(), std::vector<std::string>{}) << what << ": no other file made";
+      }
+    }
+  }
+}
+
+// The X bitmap pair is replaced as one: when the mask cannot be written (its name is a folder, or
+// too long for the file system), the pointer's older file stays as well, and nothing is left.
+TEST_F(FaultsPaths, TheXbmPairIsReplacedWholeOrNotAtAll) {
+  const std::string long_stem(251, 'p');  // with ".xbm" the longest name; the mask's is longer
+  const struct {
+    std::string pointer, mask, reason;
+  } cases[] = {
+      {"arrow.xbm", "arrow_mask.xbm", "Is a directory"},
+      {long_stem + ".xbm", long_stem + "_mask.xbm", "File name too long"},
+  };
+  for (const auto& c : cases) {
+    write_file(c.pointer, "older");
+    if (c.reason == "Is a directory") fs::create_directory(c.mask);
+    const Ran r = run_msh({"export", arrow_path(), "--format", "xbm", "-o", c.pointer});
+    EXPECT_EQ(r.status, 1) << c.reason;
+    EXPECT_TRUE(r.err.ends_with("kervo-msh: " + c.mask + ": cannot write: " + c.reason + "\n"))
+        << r.err;
+    EXPECT_EQ(read_file(c.pointer), "older") << c.reason;
+    EXPECT_EQ(files().size(), c.reason == "Is a directory" ? 2u : 1u) << "no temporary file left";
+    if (c.reason == "Is a directory") fs::remove(c.mask);
+    fs::remove(c.pointer);
   }
 }
 

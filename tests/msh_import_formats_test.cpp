@@ -1,7 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/msh_reader.h"
@@ -402,6 +410,116 @@ TEST_F(MshImportFormats, TheFormatIsTheContentsNotTheName) {
     EXPECT_EQ(r.err, "kervo-msh: import: " + c.message + " (see 'kervo-msh import --help')\n");
     EXPECT_FALSE(std::filesystem::exists("x.msh"));
   }
+}
+
+// Serves bytes through the FIFO at path: first to the first reader, later to any reader after,
+// until it is destroyed. A program that reads its input once never sees the later bytes.
+class Feeder {
+ public:
+  Feeder(const std::string& path, std::string first, std::string later)
+      : old_pipe_(std::signal(SIGPIPE, SIG_IGN)),
+        thread_([this, path, first, later] { serve(path, first, later); }) {}
+  ~Feeder() {
+    stop_ = true;
+    thread_.join();
+    std::signal(SIGPIPE, old_pipe_);
+  }
+
+ private:
+  void serve(const std::string& path, const std::string& first, const std::string& later) {
+    for (int served = 0; !stop_;) {
+      // Without a reader yet the open fails at once; the feeder looks again shortly.
+      const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      ::fcntl(fd, F_SETFL, 0);
+      const std::string& bytes = served++ == 0 ? first : later;
+      for (size_t put = 0; put < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+        if (n <= 0) break;
+        put += static_cast<size_t>(n);
+      }
+      ::close(fd);
+      // The reader sees the end and lets go before it could be served again.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+
+  using Handler = void (*)(int);
+  Handler old_pipe_;
+  std::atomic<bool> stop_ = false;
+  std::thread thread_;
+};
+
+// Each format is read once, into memory, so that it comes through a FIFO, a pipe (as the shell's
+// process substitution gives it, /dev/fd/N) and standard input as it does from a file.
+TEST_F(MshImportFormats, EveryFormatComesThroughAFifoAPipeAndStandardInput) {
+  ASSERT_EQ(run_msh({"export", arrow_path(), "--format", "png", "-o", "arrow.png"}).status, 0);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } formats[] = {
+      {"PNG", read_file("arrow.png")},
+      {"XBM", read_file(kBitmaps + "left_ptr")},
+      {"Xcursor", read_file(kWhiteglass + "left_ptr")},
+      {"Windows cursor", windows_cursor(*editor::read_msh(kMixedMsh).shape, {5, 9})},
+  };
+  ASSERT_EQ(::mkfifo("in.fifo", 0600), 0);
+  for (const auto& f : formats) {
+    write_file("source", f.bytes);
+    ASSERT_EQ(run_msh({"import", "source", "-o", "want.msh"}).status, 0) << f.name;
+    const std::string want = read_file("want.msh");
+    {
+      Feeder feeder("in.fifo", f.bytes, "");
+      EXPECT_EQ(run_msh_apart([] {}, {"import", "in.fifo", "-o", "out.msh"}), 0) << f.name;
+    }
+    EXPECT_EQ(read_file("out.msh"), want) << f.name << " from a FIFO";
+    for (const bool standard_input : {false, true}) {
+      std::filesystem::remove("out.msh");
+      int ends[2];
+      ASSERT_EQ(::pipe(ends), 0);
+      std::thread writer([&] {
+        EXPECT_EQ(::write(ends[1], f.bytes.data(), f.bytes.size()),
+                  static_cast<ssize_t>(f.bytes.size()));
+        ::close(ends[1]);
+      });
+      const std::string in = standard_input ? "/dev/stdin" : "/dev/fd/" + std::to_string(ends[0]);
+      const int status = run_msh_apart(
+          [&] {
+            ::close(ends[1]);
+            if (standard_input) ::dup2(ends[0], STDIN_FILENO);
+          },
+          {"import", in, "-o", "out.msh"});
+      writer.join();
+      ::close(ends[0]);
+      EXPECT_EQ(status, 0) << f.name << " from " << in;
+      EXPECT_EQ(read_file("out.msh"), want) << f.name << " from " << in;
+    }
+  }
+}
+
+// What is checked is what is used: a picture whose file is swapped for one declaring a vast size
+// after it was read is not read again, so neither the 1 MiB limit nor the size check is passed by.
+TEST_F(MshImportFormats, AFileSwappedAfterItWasReadIsNotReadAgain) {
+  ASSERT_EQ(run_msh({"export", arrow_path(), "--format", "png", "-o", "arrow.png"}).status, 0);
+  ASSERT_EQ(run_msh({"import", "arrow.png", "-o", "want.msh"}).status, 0);
+  const std::string good = read_file("arrow.png");
+  // The IHDR chunk's width and height (bytes 16 to 23) made 1,000,000, its CRC made right.
+  std::string vast = good;
+  for (const size_t at : {size_t{16}, size_t{20}}) {
+    const uint32_t million = 1000000;
+    for (int i = 0; i < 4; ++i) vast[at + i] = static_cast<char>(million >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(vast.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) vast[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  ASSERT_EQ(::mkfifo("in.png", 0600), 0);
+  {
+    Feeder feeder("in.png", good, vast);
+    EXPECT_EQ(run_msh_apart([] {}, {"import", "in.png", "-o", "out.msh"}), 0);
+  }
+  EXPECT_EQ(read_file("out.msh"), read_file("want.msh"));
 }
 
 }  // namespace

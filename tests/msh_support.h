@@ -1,9 +1,16 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +38,32 @@ inline Ran run_msh(const std::vector<std::string>& args, const WithWindow& windo
   Console io{out, err};
   const int status = run_tool(args, io, window);
   return {status, out.str(), err.str()};
+}
+
+// Runs the tool in a process of its own, as a shell would: prepare sets up its descriptors, its
+// messages go nowhere, and it has 30 seconds to finish. Its exit status, or -1 when it was
+// killed, crashed or hung.
+inline int run_msh_apart(const std::function<void()>& prepare,
+                         const std::vector<std::string>& args) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    prepare();
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDERR_FILENO);
+    ::alarm(30);
+    Console io{std::cout, std::cerr};
+    try {
+      const int status = run_tool(args, io, no_window);
+      std::cout.flush();
+      ::_exit(status);
+    } catch (...) {
+      std::abort();  // as an exception out of main ends the program, never back into the test
+    }
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline std::string arrow_path() {

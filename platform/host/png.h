@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/host/image.h"
 
@@ -10,5 +11,9 @@ namespace kervo {
 // the page (which writes but does not read them).
 bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
 bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
+
+// The same in memory, on the desktop only: kervo-msh's outputs and inputs.
+bool png_bytes(const Image& image, std::string* bytes, std::string* error = nullptr);
+bool read_png_bytes(std::string_view bytes, Image* image, std::string* error = nullptr);
 
 }  // namespace kervo
