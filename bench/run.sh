@@ -7,14 +7,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 reps=${1:-8}
 "$here/scripts/setup.sh"
-if ! command -v bitmap >/dev/null; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq x11-apps
-fi
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKERVO_TESTS=OFF -DKERVO_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kervo kervo_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kervo kervo_bench kervo_xprobe kervo_sdl_floor >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -36,16 +31,17 @@ outside() {
 
 echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(uname -m)), other work running beside it."
 echo
-echo "From outside, as a user meets it: guibench starts each program afresh on a private Xvfb"
-echo "(1280x1024, the picture at 2x) for each of $reps repetitions, one program after the other in"
-echo "this run, and reads the pixels back from the X server; median (min-max)."
+echo "From outside, as a user meets it: the X probe (bench/window/xprobe.cpp) starts each program"
+echo "afresh on a private Xvfb (1280x1024, the picture at 2x) for each of $reps repetitions, one"
+echo "program after the other in this run, and reads the pixels back from the X server; CPU is the"
+echo "scheduler's time of the program's threads; median (min-max)."
 echo
-echo "| figure, end to end | KERVO | target | X11 bitmap -size 16x16 | sdlfloor --soft (SDL2, no OpenGL) | sdlfloor (SDL2 renderer) |"
+echo "| figure, end to end | KERVO | target | X11 bitmap -size 16x16 | SDL2 floor --soft (no OpenGL) | SDL2 floor (SDL2 renderer) |"
 echo "|---|---|---|---|---|---|"
 echo "| click to pixel: XTest press and release sent -> the cell's pixel changed, ms $(outside click_latency_ms 'at most 1.5 x bitmap')"
-echo "| exec -> first frame on the X server, ms $(outside startup_frame_ms 'within 5 ms of sdlfloor')"
+echo "| exec -> first frame on the X server, ms $(outside startup_frame_ms 'within 5 ms of the SDL2 floor --soft')"
 echo "| exec -> window mapped, ms $(outside startup_map_ms '')"
-echo "| resident memory once started, MiB $(outside rss_settled_mib 'at most sdlfloor + 2 MiB')"
+echo "| resident memory once started, MiB $(outside rss_settled_mib 'at most the SDL2 floor --soft + 2 MiB')"
 echo "| CPU while idle, % of a core $(outside cpu_idle_pct 'under 0.5%')"
 echo "| CPU while the pointer moves over the window, 100 moves/s, % of a core $(outside cpu_move_pct 'under 2%')"
 echo

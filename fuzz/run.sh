@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets that a Clang build makes (fuzz/CMakeLists.txt: AddressSanitizer and
-# UndefinedBehaviorSanitizer), each for SECONDS seconds (20 by default), starting from its seed
+# UndefinedBehaviorSanitizer) side by side, each for SECONDS seconds (20 by default), from its seed
 # corpus in fuzz/corpus/<target>/. Without --build it configures and builds its own Clang build in
 # build-fuzz. Exits non-zero on any crash, leak, out-of-bounds access, undefined behaviour, memory
 # blow-up or hang; the inputs found and the logs stay under the build, in fuzz/.
@@ -29,17 +29,28 @@ for t in putimag putimage; do
   [ -n "$(ls -A "$here/fuzz/corpus/$t" 2>/dev/null)" ] || "$out/make_corpus" "$here/fuzz/corpus"
 done
 
+# One process a target, as many at once as there are cores, each for its full time.
+fuzz() {
+  local t=$1 dict=()
+  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
+  mkdir -p "$out/corpus/$t"
+  # New inputs go to the working corpus under the build; the seed corpus is only read.
+  "$out/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=20000 \
+    -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" "${dict[@]}" \
+    "$out/corpus/$t" "$here/fuzz/corpus/$t" >"$out/$t.log" 2>&1
+}
+echo "== ${targets[*]}: ${seconds}s each, up to $(nproc) at once"
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  rm -f "$out/$t.passed"
+  { fuzz "$t" && touch "$out/$t.passed"; } &
+done
+wait
+
 status=0
 for t in "${targets[@]}"; do
-  mkdir -p "$out/corpus/$t"
-  dict=()
-  [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
-  echo "== $t for ${seconds}s"
-  # New inputs go to the working corpus under the build; the seed corpus is only read.
-  if "$out/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=20000 \
-    -print_final_stats=1 -artifact_prefix="$out/artifacts/$t-" "${dict[@]}" \
-    "$out/corpus/$t" "$here/fuzz/corpus/$t" >"$out/$t.log" 2>&1; then
-    grep -E '^stat::number_of_executed_units|^Done' "$out/$t.log" || true
+  if [ -e "$out/$t.passed" ]; then
+    echo "== $t: $(grep -E '^stat::number_of_executed_units' "$out/$t.log" || echo done)"
   else
     echo "== $t FAILED (the input is in $out/artifacts/, the log in $out/$t.log)"
     tail -n 60 "$out/$t.log"

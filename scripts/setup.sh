@@ -7,6 +7,7 @@ packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config
   groff-base
   nasm fp-compiler dosbox lld llvm
   emscripten chromium chromium-driver python3-selenium
+  libx11-dev libxext-dev libxtst-dev x11-apps
   dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
 missing=()
 for p in "${packages[@]}"; do

@@ -56,7 +56,7 @@ echo "== install"
 echo "== Debian package"
 "$here/tests/package/run.sh" "$here/build-test-release-gcc"
 
-echo "== fuzzing the readers of outside bytes, 120 s each"
+echo "== fuzzing the readers of outside bytes, side by side, 120 s each"
 "$here/fuzz/run.sh" --build "$here/build-test-release-clang" 120
 
 echo "== soak: 20,000 random events"

@@ -1,6 +1,7 @@
-// kervo_docs ROOT: makes the pictures and the sample file of the README and the man pages, and
-// the program's icons, by scripting the editor, its toolkit and kervo-msh, under ROOT/docs and
-// ROOT/data/icons.
+// kervo_docs ROOT [SOURCE]: makes the pictures and the sample file of the README and the man
+// pages, the program's icons and the gallery, by scripting the editor, its toolkit and kervo-msh,
+// under ROOT/docs and ROOT/data. Given the source tree as well, ROOT is made afresh and every
+// file made must be the one committed there.
 
 #include "tests/docs/docs.h"
 
@@ -29,12 +30,23 @@ void write_doc(const Image& image, const std::string& name) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kervo_docs ROOT\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: kervo_docs ROOT [SOURCE]\n");
     return 2;
   }
-  kervo::test::root = std::filesystem::absolute(argv[1]);
-  std::filesystem::create_directories(kervo::test::root / "docs");
-  std::filesystem::create_directories(kervo::test::root / "data" / "icons");
-  return RUN_ALL_TESTS();
+  namespace fs = std::filesystem;
+  kervo::test::root = fs::absolute(argv[1]);
+  const bool check = argc == 3;
+  if (check) {
+    if (fs::equivalent(kervo::test::root, argv[2])) {
+      std::fprintf(stderr, "kervo_docs: ROOT is the source tree; checking needs another\n");
+      return 2;
+    }
+    fs::remove_all(kervo::test::root);  // nothing stale from an earlier run is compared
+  }
+  fs::create_directories(kervo::test::root / "docs");
+  fs::create_directories(kervo::test::root / "data" / "icons");
+  const int status = RUN_ALL_TESTS();
+  if (status != 0 || !check) return status;
+  return kervo::test::compare_with_committed(kervo::test::root, fs::absolute(argv[2]));
 }

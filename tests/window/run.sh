@@ -9,7 +9,9 @@
 # clicks the editor is not waiting for (on Save while the name is typed, a double click on Save,
 # the right button during the press animation, both buttons at once) do nothing; no run leaves
 # a file behind; without a display it says so in one line and ends with status 1, whether or
-# not SDL's offscreen driver could have run it unseen.
+# not SDL's offscreen driver could have run it unseen. Each check that some input did nothing
+# first waits for a sign that the program has handled it (a later click's cell painted, a file
+# come or gone), so that a slow machine cannot pass it by doing nothing yet.
 # Usage: tests/window/run.sh PATH_TO_KERVO
 set -euo pipefail
 
@@ -153,12 +155,13 @@ sleep 0.1
 xdotool mousemove $((win_x + win_w + 100)) $((win_y + win_h / 2))
 sleep 0.1
 xdotool mouseup 1
-sleep 0.3
-shot "$work/after_drag.png"
-[ "$(colours "$work/after_drag.png" "$(cell_box 2 2)")" = "$background" ] ||
-  fail "a press in cell (2, 2) released outside the window painted the cell"
 # Back over the window, so that the next shot's move off it takes the picture's pointer along.
 xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 2))
+# The program takes clicks in order: once a later click has painted its cell, the release was
+# handled, and cell (2, 2) must still be grey.
+click_cell 2 3
+[ "$(colours "$work/after_2_3.png" "$(cell_box 2 2)")" = "$background" ] ||
+  fail "a press in cell (2, 2) released outside the window painted the cell"
 
 xdotool windowsize "$window" 1100 700
 for _ in $(seq 50); do
@@ -205,7 +208,7 @@ place_picture
 click_cell 0 0
 click_cell 1 1
 at() { echo $((win_x + left + $1 * scale)) $((win_y + top + $2 * scale)); }
-# Waits up to 5 s for file $1 to appear.
+# Waits up to 5 s for file $1 to appear, or to go.
 wait_for_file() {
   for _ in $(seq 50); do
     [ -f "$1" ] && return 0
@@ -213,6 +216,15 @@ wait_for_file() {
   done
   return 1
 }
+wait_for_no_file() {
+  for _ in $(seq 50); do
+    [ -e "$1" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The Save File dialog's screen-area save file: there while the dialog is open.
+dialog_file="$work/road/"'tempsav.$$$'
 # Shift leaves the grey arrows as they are: Shift+Down goes from Blacken to Whiten.
 xdotool windowfocus --sync "$window" key alt+e shift+Down Return
 xdotool mousemove $(at 237 187) click 1
@@ -258,14 +270,17 @@ expected="$work/expected.msh"
 } >"$expected"
 cmp -s "$expected" "$work/road/road.msh" || fail "road.msh is not the painted shape: $(od -c "$work/road/road.msh" | head -5)"
 mv "$work/road/road.msh" "$work/road.msh"
+files_before=$(ls -A "$work/road")
 xdotool key alt+f Down Return
-sleep 0.3
+wait_for_file "$dialog_file" || fail "File, Save did not open the dialog again"
 xdotool type --delay 20 nope
 xdotool key Return
 sleep 0.3
 xdotool mousemove $(at 370 310) click 1
-sleep 0.5
-[ ! -e "$work/road/nope.msh" ] || fail "Cancel wrote nope.msh"
+# The dialog gives its screen area back and removes the file that held it when it closes; then
+# the folder must hold what it held before.
+wait_for_no_file "$dialog_file" || fail "Cancel did not close the dialog"
+[ "$(ls -A "$work/road")" = "$files_before" ] || fail "Cancel left $(ls -A "$work/road")"
 xdotool key alt+f Down Down Return
 expect_end "$kervo_pid" 255 "$work/road" "File, Exit"
 
@@ -290,59 +305,68 @@ rm "$work/opened/again.msh"
 xdotool key alt+x
 expect_end "$kervo_pid" 1 "$work/opened" "Alt+X after opening a file"
 
-# Clicks the program is not waiting for do nothing. A click on Save while the name is typed: the
-# dialog stays open until a click after Enter. A double click on Save: the second click, during
-# the press animation, paints nothing and the file is exact. The right button during the press
-# animation: the editor runs on. Both buttons at once in the grid: nothing.
+# Clicks the program is not waiting for do nothing. Each is followed by input it does wait for,
+# and only once that has shown is it checked that the stray one changed nothing: the program
+# takes its clicks in order. A click on Save while the name is typed: the dialog stays open, so
+# the letter and Enter after it still go to the name, and a click after Enter saves it. A double
+# click on Save: the second click, during the press animation, paints nothing and the file is
+# exact. The right button during the press animation: the editor runs on. Both buttons at once
+# in the grid: nothing.
 mkdir "$work/stray"
 launch "$bin" "$work/stray" || fail "the program did not open its window"
 place_picture
 click_cell 0 0
 running() { kill -0 "$kervo_pid" 2>/dev/null || fail "$1: the editor ended"; }
-only_first_cell_black="$work/first_cell.msh"
-{
+# The file the editor saves when the cells "R,C" given are black and the rest transparent.
+grid_file() {
+  local screen=() cursor=() cell i
+  for i in $(seq 0 15); do screen[i]=$((0xffff)) cursor[i]=0; done
+  for cell in "$@"; do
+    screen[${cell%,*}]=$((screen[${cell%,*}] & ~(0x8000 >> ${cell#*,})))
+  done
   printf 'unsigned int pontr[]={\r\n'
-  printf '0x7fff, 0xffff, 0xffff, 0xffff, \r\n'
-  for _ in 1 2 3; do printf '0xffff, 0xffff, 0xffff, 0xffff, \r\n'; done
+  for i in 0 4 8 12; do printf '0x%04x, 0x%04x, 0x%04x, 0x%04x, \r\n' "${screen[@]:i:4}"; done
   printf '\r\n'
-  for _ in 1 2 3; do printf '0x0000, 0x0000, 0x0000, 0x0000, \r\n'; done
-  printf '0x0000, 0x0000, 0x0000, 0x0000};\r\n'
-} >"$only_first_cell_black"
+  for i in 0 4 8; do printf '0x%04x, 0x%04x, 0x%04x, 0x%04x, \r\n' "${cursor[@]:i:4}"; done
+  printf '0x%04x, 0x%04x, 0x%04x, 0x%04x};\r\n' "${cursor[@]:12:4}"
+}
+stray_dialog="$work/stray/"'tempsav.$$$'
+files_before=$(ls -A "$work/stray")
 xdotool windowfocus --sync "$window" key alt+f Down Return
-sleep 0.3
+wait_for_file "$stray_dialog" || fail "File, Save did not open the dialog"
 xdotool type --delay 20 ab
 xdotool mousemove $(at 280 310) click 1
-sleep 0.3
 xdotool type --delay 20 c
 xdotool key Return
-sleep 0.5
-running "a click on Save while typing"
-[ ! -e "$work/stray/abc.msh" ] || fail "a click on Save while the name was typed saved it"
-[ -e "$work/stray/tempsav.\$\$\$" ] || fail "a click on Save while the name was typed closed the dialog"
+sleep 0.3
 xdotool click --repeat 2 --delay 60 1
-wait_for_file "$work/stray/abc.msh" || fail "a double click on Save after Enter saved nothing"
-sleep 0.5
+wait_for_file "$work/stray/abc.msh" ||
+  fail "after a click on Save while typing, the name and a double click on Save saved no abc.msh: $(ls -A "$work/stray")"
+click_cell 4 4
 running "a double click on Save"
-cmp -s "$only_first_cell_black" "$work/stray/abc.msh" ||
+[ "$(ls -A "$work/stray")" = "$(printf '%s\n' "$files_before" abc.msh | sort)" ] ||
+  fail "the stray clicks on Save left $(ls -A "$work/stray")"
+cmp -s <(grid_file 0,0) "$work/stray/abc.msh" ||
   fail "abc.msh after a double click on Save: $(od -c "$work/stray/abc.msh" | head -5)"
 # The cell under the Save button.
-shot_until_cell "$work/stray_double.png" 10 5 "$background" ||
+[ "$(colours "$work/after_4_4.png" "$(cell_box 10 5)")" = "$background" ] ||
   fail "the second click on Save painted the cell under it"
 xdotool key alt+f Down Return
-sleep 0.3
+wait_for_file "$stray_dialog" || fail "File, Save did not open the dialog"
 xdotool type --delay 20 right
 xdotool key Return
 sleep 0.3
 xdotool mousemove $(at 280 310) click 1 sleep 0.05 click 3
 wait_for_file "$work/stray/right.msh" || fail "Save did not save right.msh"
-sleep 0.5
+click_cell 5 5
 running "the right button during the press animation"
-cmp -s "$only_first_cell_black" "$work/stray/right.msh" || fail "right.msh is not the grid"
+cmp -s <(grid_file 0,0 4,4) "$work/stray/right.msh" || fail "right.msh is not the grid"
 xdotool mousemove $(at 252 202) mousedown 3 mousedown 1 sleep 0.2 mouseup 1 mouseup 3
-sleep 0.5
+click_cell 6 6
 running "both buttons at once"
-shot_until_cell "$work/stray_both.png" 3 3 "$background" || fail "both buttons at once painted"
-shot_until_cell "$work/stray_last.png" 0 0 "$black" || fail "cell (0, 0) is no longer black"
+[ "$(colours "$work/after_6_6.png" "$(cell_box 3 3)")" = "$background" ] ||
+  fail "both buttons at once painted"
+[ "$(colours "$work/after_6_6.png" "$(cell_box 0 0)")" = "$black" ] || fail "cell (0, 0) is no longer black"
 rm "$work/stray/abc.msh" "$work/stray/right.msh"
 xdotool key alt+x
 expect_end "$kervo_pid" 1 "$work/stray" "Alt+X after the stray clicks"

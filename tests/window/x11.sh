@@ -21,14 +21,14 @@ take_program() {
 # CPU time of process $1 so far: utime + stime from /proc/PID/stat, in clock ticks.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-# Starts Xvfb (1920x1080) on the first free display of :91..:99 and exports DISPLAY; sets
-# xvfb_pid. Like a desktop, and unlike a bare X server, it does not reset itself each time its
-# last client leaves, which would hold up the next one's start.
+# Starts Xvfb (1920x1080 unless $1 gives another size) on the first free display of :91..:99
+# and exports DISPLAY; sets xvfb_pid. Like a desktop, and unlike a bare X server, it does not
+# reset itself each time its last client leaves, which would hold up the next one's start.
 start_xvfb() {
-  local n
+  local n size=${1:-1920x1080}
   for n in 91 92 93 94 95 96 97 98 99; do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
