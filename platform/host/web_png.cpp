@@ -14,7 +14,7 @@ namespace {
 // cannot encode them.
 EM_JS(int, web_encode_png, (const uint8_t* rgba, int w, int h, uint8_t** out), {
   const bytes = Module.kervo.encodePng(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
-  if (bytes == = null) return -1;
+  if (!bytes) return -1;
   const p = _malloc(Math.max(1, bytes.length));
   HEAPU8.set(bytes, p);
   HEAPU32[out >> 2] = p;
