@@ -147,7 +147,7 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
         const std::string what = std::string(format) + " to " + name + ", " + w.name;
         const auto [given, back] = w.open();
         ASSERT_GE(given, 0) << what;
-        const auto prepare = [fd, given] {
+        const auto prepare = [fd = fd, given = given] {  // Clang 14 captures no bindings
           ::dup2(given, fd);
           if (given != fd) ::close(given);
         };
