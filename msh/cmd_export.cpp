@@ -1,3 +1,4 @@
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/dos_source.h"
@@ -19,7 +20,7 @@ void note_inverted(Console& io, const std::string& file, const Shape& shape,
                    const std::string& how) {
   const int count = shape.count(Pixel::Inverted);
   if (count == 0) return;
-  io.err << "kervo-msh: note: " << file << " has " << count << " inverted pixel"
+  io.err << "kervo-msh: note: " << editor::shown_name(file) << " has " << count << " inverted pixel"
          << (count == 1 ? "" : "s") << "; " << how << '\n';
 }
 

@@ -454,6 +454,7 @@
       say(line, true);
     },
     preRun: [() => {
+      holdFolder();
       FS.mkdir(SAVED);
       FS.mount(IDBFS, {}, SAVED);
       FS.mkdir(OPENED);
@@ -482,6 +483,11 @@
       });
     }],
     onRuntimeInitialized: () => {
+      if (!folderHeld) {
+        say('KERVO is open in another tab of this browser, which keeps the folder of saved ' +
+            'pointers: use that tab, or close it and start again here.', true);
+        args = null;
+      }
       if (args === null) {
         ended(1, false);
         return;
@@ -492,6 +498,23 @@
     },
   };
   let args = [];
+
+  // One page at a time has the folder: each writes all of it back to IndexedDB, which would take
+  // away what another had saved. The lock goes with the page, so a reload has it again.
+  let folderHeld = true;
+  function holdFolder() {
+    if (!navigator.locks) return;
+    addRunDependency('lock');
+    const wait = new AbortController();
+    setTimeout(() => wait.abort(), 2000);
+    navigator.locks.request('kervo-folder', {signal: wait.signal}, () => {
+      removeRunDependency('lock');
+      return new Promise(() => {});
+    }).catch(() => {
+      folderHeld = false;
+      removeRunDependency('lock');
+    });
+  }
 
   const script = document.createElement('script');
   script.src = document.body.dataset.module || 'kervo.js';
