@@ -314,6 +314,10 @@ bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std:
   return ok;
 }
 
+bool names_open_file(const std::string& path) {
+  return descriptor_named(path) >= 0;
+}
+
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason) {
   size_t failed = 0;
   return replace_files({{path, fill}}, &failed, reason);

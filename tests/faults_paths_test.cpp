@@ -138,10 +138,12 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
        },
        [](const std::string& bytes) { return bytes; }},
   };
-  for (const char* format : {"nasm", "xcursor"}) {
-    ASSERT_EQ(run_msh({"export", arrow_path(), "--format", format, "-o", "ref"}).status, 0);
-    const std::string bytes = read_file("ref");
-    fs::remove("ref");
+  // What -o - writes, which is what -o FILE writes (msh_stdout_test.cpp); the X bitmap pair
+  // both, pointer then mask.
+  for (const char* format : {"nasm", "xcursor", "xbm"}) {
+    const Ran ref = run_msh({"export", arrow_path(), "--format", format, "-o", "-"});
+    ASSERT_EQ(ref.status, 0);
+    const std::string& bytes = ref.out;
     for (const auto& [name, fd] : {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3},
                                    std::pair{"/proc/self/fd/3", 3}}) {
       for (const Way& w : ways) {
