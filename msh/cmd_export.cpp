@@ -9,6 +9,7 @@
 #include "msh/usage.h"
 #include "msh/xbm.h"
 #include "msh/xcursor.h"
+#include "platform/safe_file.h"
 
 namespace kervo::msh {
 
@@ -26,12 +27,14 @@ void note_inverted(Console& io, const std::string& file, const Shape& shape,
 
 int export_xbm(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
                const std::string& out) {
-  // On standard output the pair, pointer then mask, is named after the pointer file.
-  const std::string named = out == "-" ? file : out;
+  // On standard output, or another open file of the program, the pair goes one after the other,
+  // pointer then mask, named after the pointer file.
+  const bool one_stream = out == "-" || names_open_file(out);
+  const std::string named = one_stream ? file : out;
   const std::string mask = xbm_mask_path(named);
   const XbmPair pair = xbm_pair(shape, hot, named, mask);
   note_inverted(io, file, shape, "XBM cannot invert the screen, so they are black");
-  return write_outputs(io, {{out, pair.pointer}, {out == "-" ? out : mask, pair.mask}});
+  return write_outputs(io, {{out, pair.pointer}, {one_stream ? out : mask, pair.mask}});
 }
 
 int export_xcursor(Console& io, const std::string& file, const Shape& shape, HotSpot hot,

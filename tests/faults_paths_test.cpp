@@ -63,6 +63,14 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
         << c.name << ": no temporary file left";
     fs::remove_all("sticky");
   }
+  // Nor when the link leads to an open file of the program.
+  fs::create_directory("sticky");
+  fs::permissions("sticky", static_cast<fs::perms>(01777));
+  fs::create_symlink("/dev/stdout", "sticky/out.inc");
+  ASSERT_EQ(::lchown("sticky/out.inc", kNobody, kNobody), 0);
+  const Ran r = run_msh({"export", arrow_path(), "--format", "nasm", "-o", "sticky/out.inc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kervo-msh: sticky/out.inc: cannot write: Permission denied\n");
 }
 
 // Everything fd holds or passes on, from its start for a file.
@@ -138,10 +146,12 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
        },
        [](const std::string& bytes) { return bytes; }},
   };
-  for (const char* format : {"nasm", "xcursor"}) {
-    ASSERT_EQ(run_msh({"export", arrow_path(), "--format", format, "-o", "ref"}).status, 0);
-    const std::string bytes = read_file("ref");
-    fs::remove("ref");
+  // What -o - writes, which is what -o FILE writes (msh_stdout_test.cpp); the X bitmap pair
+  // both, pointer then mask.
+  for (const char* format : {"nasm", "xcursor", "xbm"}) {
+    const Ran ref = run_msh({"export", arrow_path(), "--format", format, "-o", "-"});
+    ASSERT_EQ(ref.status, 0);
+    const std::string& bytes = ref.out;
     for (const auto& [name, fd] : {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3},
                                    std::pair{"/proc/self/fd/3", 3}}) {
       for (const Way& w : ways) {

@@ -418,6 +418,16 @@ def test_reload_keeps_the_folder(page):
         fail('after a reload the folder holds %s, not road.msh alone' % names)
     if 'road.msh' not in page.js('return document.getElementById("saved").innerText;'):
         fail('after a reload road.msh is not listed')
+    # A second tab of the same browser would write the folder back over the first's.
+    first = page.d.current_window_handle
+    page.d.switch_to.new_window('tab')
+    try:
+        page.load(running=False)
+        if page.state('running') or 'another tab' not in page.status_text():
+            fail('a second tab started the editor on the same folder: ' + page.status_text())
+    finally:
+        page.d.close()
+        page.d.switch_to.window(first)
 
 
 def test_ways_out(page):
@@ -630,6 +640,21 @@ def test_key_table(page):
              if got != ([] if ax == 'none' else [ax])]
     if wrong:
         fail(f'{len(wrong)} of {len(results)} rows differ: ' + '; '.join(wrong[:10]))
+    # The keys the editor uses never reach the browser's shortcuts; nor does the right button
+    # reach its context menu.
+    for spec, mine in [('alt+f', True), ('alt+e', True), ('alt+x', True), ('Escape', True),
+                       ('Tab', True), ('Return', True), ('Up', True), ('Down', True),
+                       ('F11', False), ('F12', False)]:
+        kept = page.js(KEY_EVENTS + '''
+            const [code, key, shift, ctrl, alt] = arguments[0];
+            return !document.dispatchEvent(new KeyboardEvent('keydown', {code, key, shiftKey: shift,
+                ctrlKey: ctrl, altKey: alt, bubbles: true, cancelable: true}));''',
+                       [e for e in key_events(spec) if e[0] == 'keydown'][-1][1:])
+        if kept != mine:
+            fail(spec + (' reaches the browser' if mine else ' is kept from the browser'))
+    if not page.js('return !document.getElementById("screen").dispatchEvent('
+                   'new MouseEvent("contextmenu", {bubbles: true, cancelable: true}));'):
+        fail('the right button opens the context menu over the canvas')
 
 
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
