@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "editor/msh_reader.h"
+#include "editor/shown_name.h"
 
 namespace kervo::editor {
 
@@ -54,12 +55,12 @@ bool read_bytes(const std::string& path, std::string* bytes, std::string* reason
 std::optional<Shape> open_shape(const std::string& path, std::string* message) {
   std::string bytes, reason;
   if (!read_bytes(path, &bytes, &reason)) {
-    *message = path + ": cannot read: " + reason;
+    *message = shown_name(path) + ": cannot read: " + reason;
     return std::nullopt;
   }
   ReadResult r = read_msh(bytes);
   if (!r.shape) {
-    *message = path + ":" + std::to_string(r.error.at.line) + ":" +
+    *message = shown_name(path) + ":" + std::to_string(r.error.at.line) + ":" +
                std::to_string(r.error.at.column) + ": " + r.error.message;
   }
   return r.shape;

@@ -1,3 +1,4 @@
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/load.h"
@@ -12,7 +13,7 @@ int check_command(const std::vector<std::string>& args, Console& io) {
   if (a->operands.empty()) return usage_error(io, "check", "no file to check");
   for (const std::string& file : a->operands) {
     if (load_shape(file, io)) {
-      io.out << file << ": ok\n";
+      io.out << editor::shown_name(file) << ": ok\n";
     } else {
       status = kBadFile;
     }

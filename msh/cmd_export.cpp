@@ -1,3 +1,4 @@
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/dos_source.h"
@@ -8,6 +9,7 @@
 #include "msh/usage.h"
 #include "msh/xbm.h"
 #include "msh/xcursor.h"
+#include "platform/safe_file.h"
 
 namespace kervo::msh {
 
@@ -19,18 +21,20 @@ void note_inverted(Console& io, const std::string& file, const Shape& shape,
                    const std::string& how) {
   const int count = shape.count(Pixel::Inverted);
   if (count == 0) return;
-  io.err << "kervo-msh: note: " << file << " has " << count << " inverted pixel"
+  io.err << "kervo-msh: note: " << editor::shown_name(file) << " has " << count << " inverted pixel"
          << (count == 1 ? "" : "s") << "; " << how << '\n';
 }
 
 int export_xbm(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
                const std::string& out) {
-  // On standard output the pair, pointer then mask, is named after the pointer file.
-  const std::string named = out == "-" ? file : out;
+  // On standard output, or another open file of the program, the pair goes one after the other,
+  // pointer then mask, named after the pointer file.
+  const bool one_stream = out == "-" || names_open_file(out);
+  const std::string named = one_stream ? file : out;
   const std::string mask = xbm_mask_path(named);
   const XbmPair pair = xbm_pair(shape, hot, named, mask);
   note_inverted(io, file, shape, "XBM cannot invert the screen, so they are black");
-  return write_outputs(io, {{out, pair.pointer}, {out == "-" ? out : mask, pair.mask}});
+  return write_outputs(io, {{out, pair.pointer}, {one_stream ? out : mask, pair.mask}});
 }
 
 int export_xcursor(Console& io, const std::string& file, const Shape& shape, HotSpot hot,

@@ -1,5 +1,6 @@
 #include "editor/export.h"
 #include "editor/msh_file.h"
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/cur_reader.h"
@@ -57,12 +58,12 @@ Imported import_xbm(const std::string& bytes, const Args& a, Console& io) {
   const std::string& path = a.values.at("--mask");
   std::string mask_bytes, reason;
   if (!editor::read_bytes(path, &mask_bytes, &reason)) {
-    complain(io, kBadFile, path + ": cannot read: " + reason);
+    complain(io, kBadFile, editor::shown_name(path) + ": cannot read: " + reason);
     return import_error("");
   }
   const auto mask = read_xbm(mask_bytes, &error);
   if (!mask) {
-    complain(io, kBadFile, path + ": " + error);
+    complain(io, kBadFile, editor::shown_name(path) + ": " + error);
     return import_error("");
   }
   return xbm_pointer(*source, &*mask);
@@ -96,9 +97,10 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     choice.threshold = *t;
   }
 
+  const std::string shown = editor::shown_name(*in);
   std::string bytes, reason;
   if (!editor::read_bytes(*in, &bytes, &reason)) {
-    return complain(io, kBadFile, *in + ": cannot read: " + reason);
+    return complain(io, kBadFile, shown + ": cannot read: " + reason);
   }
   // What the file is comes from its bytes, never from its name.
   const Format* format = nullptr;
@@ -106,14 +108,14 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     if (format == nullptr && f.is(bytes)) format = &f;
   }
   if (format == nullptr) {
-    return complain(io, kBadFile, *in + ": not a PNG, XBM, Xcursor or Windows cursor file");
+    return complain(io, kBadFile, shown + ": not a PNG, XBM, Xcursor or Windows cursor file");
   }
   for (const Only& o : {Only{"--invert-colour", &kFormats[0]}, Only{"--mask", &kFormats[3]},
                         Only{"--resize", &kFormats[1]}, Only{"--threshold", &kFormats[1]}}) {
     if (a->has(o.option) && format != o.format) {
       return usage_error(io, "import",
                          std::string(o.option) + " is for " + o.format->name + " files, and " +
-                             *in + " is " + format->a_name + " file");
+                             shown + " is " + format->a_name + " file");
     }
   }
   const Imported got = format == &kFormats[0]   ? import_png(bytes, *invert)
@@ -122,7 +124,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
                                                 : import_xbm(bytes, *a, io);
   if (!got.shape) {
     // An empty error: the mask's own complaint has been made.
-    return got.error.empty() ? kBadFile : complain(io, kBadFile, *in + ": " + got.error);
+    return got.error.empty() ? kBadFile : complain(io, kBadFile, shown + ": " + got.error);
   }
 
   // The editor's bytes, CR LF line ends, replaced through a temporary file as the editor does.
@@ -135,10 +137,10 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     std::ostream& report = out == "-" ? io.err : io.out;
     const std::string h = std::to_string(got.hot->x) + "," + std::to_string(got.hot->y);
     if (got.hot->x < 16 && got.hot->y < 16) {
-      report << *in << ": hot spot " << h << " (give --hotspot " << h
+      report << shown << ": hot spot " << h << " (give --hotspot " << h
              << " to preview, try and export)\n";
     } else {
-      report << *in << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
+      report << shown << ": hot spot " << h << ", outside the 16 x 16 pointer\n";
     }
   }
   return kOk;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/load.h"
 #include "msh/table_name.h"
@@ -47,7 +48,9 @@ std::optional<std::vector<DosTable>> named_tables(const Args& args, bool basic, 
     const std::string name = table_name_of_file(file, basic);
     const std::string fault = table_name_fault(name, basic);
     if (!fault.empty()) {
-      usage_error(io, "export", file + ": its name makes no table name ('" + name + "'): " + fault);
+      usage_error(
+          io, "export",
+          editor::shown_name(file) + ": its name makes no table name ('" + name + "'): " + fault);
       return std::nullopt;
     }
     tables.push_back({{}, name, std::nullopt, file});

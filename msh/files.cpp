@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "editor/shown_name.h"
 #include "platform/host/png.h"
 #include "platform/safe_file.h"
 
@@ -25,7 +26,8 @@ int write_outputs(Console& io, const std::vector<Output>& outputs) {
   size_t failed = 0;
   std::string reason;
   if (!replace_files(files, &failed, &reason)) {
-    return complain(io, kBadFile, files[failed].path + ": cannot write: " + reason);
+    return complain(io, kBadFile,
+                    editor::shown_name(files[failed].path) + ": cannot write: " + reason);
   }
   for (const Output& o : outputs) {
     if (o.path != "-") continue;

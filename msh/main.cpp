@@ -11,7 +11,8 @@
 
 namespace {
 
-kervo::msh::Console io{std::cout, std::cerr};
+// Binary output is refused on a terminal.
+kervo::msh::Console io{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1};
 
 // kervo-msh try runs its session in the desktop window; a build without SDL2 has none.
 int in_window(const kervo::msh::WindowSession& session) {

@@ -34,6 +34,10 @@ struct FileToReplace {
 };
 bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std::string* reason);
 
+// Whether path names an open file of the program (/dev/stdout, /dev/fd/N, /proc/self/fd/N), which
+// replace_file writes where it stands.
+bool names_open_file(const std::string& path);
+
 // Writes bytes to the existing file at path, on disk (fsync) and closed without error.
 bool write_to(const std::string& path, std::string_view bytes, std::string* reason);
 

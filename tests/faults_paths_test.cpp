@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/shown_name.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -62,6 +63,14 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
         << c.name << ": no temporary file left";
     fs::remove_all("sticky");
   }
+  // Nor when the link leads to an open file of the program.
+  fs::create_directory("sticky");
+  fs::permissions("sticky", static_cast<fs::perms>(01777));
+  fs::create_symlink("/dev/stdout", "sticky/out.inc");
+  ASSERT_EQ(::lchown("sticky/out.inc", kNobody, kNobody), 0);
+  const Ran r = run_msh({"export", arrow_path(), "--format", "nasm", "-o", "sticky/out.inc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kervo-msh: sticky/out.inc: cannot write: Permission denied\n");
 }
 
 // Everything fd holds or passes on, from its start for a file.
@@ -137,19 +146,21 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
        },
        [](const std::string& bytes) { return bytes; }},
   };
-  for (const char* format : {"nasm", "xcursor"}) {
-    ASSERT_EQ(run_msh({"export", arrow_path(), "--format", format, "-o", "ref"}).status, 0);
-    const std::string bytes = read_file("ref");
-    fs::remove("ref");
+  // What -o - writes, which is what -o FILE writes (msh_stdout_test.cpp); the X bitmap pair
+  // both, pointer then mask.
+  for (const char* format : {"nasm", "xcursor", "xbm"}) {
+    const Ran ref = run_msh({"export", arrow_path(), "--format", format, "-o", "-"});
+    ASSERT_EQ(ref.status, 0);
+    const std::string& bytes = ref.out;
     for (const auto& [name, fd] : {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3},
                                    std::pair{"/proc/self/fd/3", 3}}) {
       for (const Way& w : ways) {
         const std::string what = std::string(format) + " to " + name + ", " + w.name;
         const auto [given, back] = w.open();
         ASSERT_GE(given, 0) << what;
-        const auto prepare = [fd, given] {
-          ::dup2(given, fd);
-          if (given != fd) ::close(given);
+        const auto prepare = [to = fd, from = given] {
+          ::dup2(from, to);
+          if (from != to) ::close(from);
         };
         EXPECT_EQ(run_msh_apart(prepare, {"export", arrow_path(), "--format", format, "-o", name}),
                   0)
@@ -184,6 +195,56 @@ TEST_F(FaultsPaths, TheXbmPairIsReplacedWholeOrNotAtAll) {
     EXPECT_EQ(files().size(), c.reason == "Is a directory" ? 2u : 1u) << "no temporary file left";
     if (c.reason == "Is a directory") fs::remove(c.mask);
     fs::remove(c.pointer);
+  }
+}
+
+// Names with control characters or bytes that are not UTF-8 are shown quoted as ls shows them
+// (these are ls --quoting-style=shell-escape's own forms); any other name as it is.
+TEST(ShownName, EscapesWhatATerminalWouldActOnAsLsDoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"arrow.msh", "arrow.msh"},
+      {"my arrow.msh", "my arrow.msh"},
+      {"caf\xc3\xa9.msh", "caf\xc3\xa9.msh"},
+      {"a\033[31mb", "'a'$'\\033''[31mb'"},
+      {"x\ny", "'x'$'\\n''y'"},
+      {"\033z", "''$'\\033''z'"},
+      {"x\n", "'x'$'\\n'"},
+      {"e\377f", "'e'$'\\377''f'"},
+      {"it's\ngo", "'it'\\''s'$'\\n''go'"},
+      {"caf\xc3\xa9\tx", "'caf\xc3\xa9'$'\\t''x'"},
+      {"a\033\nb", "'a'$'\\033\\n''b'"},
+      {"c1\xc2\x85", "'c1'$'\\302\\205'"},
+      {"cut\xc3", "'cut'$'\\303'"},
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(editor::shown_name(name), shown);
+}
+
+// A name in a message cannot colour the terminal or fake a line: every message is one line.
+TEST_F(FaultsPaths, ANameWithEscapeAndNewlineStaysOnItsLine) {
+  const std::string sly = "\033[31mred.msh";
+  const std::string faking = "broken.msh\nfake.msh: ok";
+  write_file(sly, read_file(arrow_path()));
+  write_file(faking, "not a pointer");
+  const Ran check = run_msh({"check", sly, faking});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "''$'\\033''[31mred.msh': ok\n");
+  EXPECT_TRUE(check.err.starts_with("kervo-msh: 'broken.msh'$'\\n''fake.msh: ok':1:14: "))
+      << check.err;
+  const Ran runs[] = {
+      check,
+      run_msh({"import", faking, "-o", "out.msh"}),
+      run_msh({"import", "gone\033[2J.png", "-o", "out.msh"}),
+      run_msh({"export", arrow_path(), "--format", "nasm", "-o", "no/such\nfolder.inc"}),
+      run_msh({"export", sly, "--format", "xbm", "-o", "arrow.xbm"}),
+  };
+  // Every line of standard error is a message of its own.
+  for (const Ran& r : runs) {
+    EXPECT_EQ(r.out.find('\033'), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find('\033'), std::string::npos) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    for (size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
+      EXPECT_EQ(r.err.compare(at, 11, "kervo-msh: "), 0) << r.err;
+    }
   }
 }
 

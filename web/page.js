@@ -19,6 +19,8 @@
     messages: [], downloads: [],
     // How often the program has come to wait for input, and whether all it drew is on the canvas.
     settles: 0, painted: () => areas.length === 0,
+    // The bells the program rang, and the tones that sounded for them.
+    bells: 0, tones: 0,
   };
 
   // ---- The screen: the host's areas, put on the canvas in order at the next animation frame.
@@ -154,7 +156,9 @@
     if (audio && audio.state === 'suspended') audio.resume();
   }
   function beep() {
+    state.bells++;
     if (!audio || audio.state !== 'running' || audio.currentTime < soundingUntil) return;
+    state.tones++;
     const tone = audio.createOscillator(), level = audio.createGain();
     tone.type = 'square';
     tone.frequency.value = 880;
@@ -165,20 +169,16 @@
     tone.stop(soundingUntil);
   }
 
-  // ---- PNG pictures through the browser's own encoder.
-  function writePng(path, rgba, w, h) {
+  // ---- PNG pictures through the browser's own encoder: the bytes, or null.
+  function encodePng(rgba, w, h) {
     try {
       const c = document.createElement('canvas');
       c.width = w;
       c.height = h;
       c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), w, h), 0, 0);
-      const data = atob(c.toDataURL('image/png').split(',')[1]);
-      const bytes = new Uint8Array(data.length);
-      for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i);
-      FS.writeFile(path, bytes);
-      return true;
+      return Uint8Array.from(atob(c.toDataURL('image/png').split(',')[1]), (ch) => ch.charCodeAt(0));
     } catch (err) {
-      return false;
+      return null;
     }
   }
 
@@ -443,7 +443,7 @@
   // ---- The module.
   window.Module = {
     canvas,
-    kervo: {sleep, show, settled, beep, ended, writePng},
+    kervo: {sleep, show, settled, beep, ended, encodePng},
     print: (line) => {
       // The bell's BEL characters go to standard output as on the desktop.
       const text = line.replace(/\x07/g, '');
@@ -454,6 +454,7 @@
       say(line, true);
     },
     preRun: [() => {
+      holdFolder();
       FS.mkdir(SAVED);
       FS.mount(IDBFS, {}, SAVED);
       FS.mkdir(OPENED);
@@ -482,6 +483,11 @@
       });
     }],
     onRuntimeInitialized: () => {
+      if (!folderHeld) {
+        say('KERVO is open in another tab of this browser, which keeps the folder of saved ' +
+            'pointers: use that tab, or close it and start again here.', true);
+        args = null;
+      }
       if (args === null) {
         ended(1, false);
         return;
@@ -492,6 +498,23 @@
     },
   };
   let args = [];
+
+  // One page at a time has the folder: each writes all of it back to IndexedDB, which would take
+  // away what another had saved. The lock goes with the page, so a reload has it again.
+  let folderHeld = true;
+  function holdFolder() {
+    if (!navigator.locks) return;
+    addRunDependency('lock');
+    const wait = new AbortController();
+    setTimeout(() => wait.abort(), 2000);
+    navigator.locks.request('kervo-folder', {signal: wait.signal}, () => {
+      removeRunDependency('lock');
+      return new Promise(() => {});
+    }).catch(() => {
+      folderHeld = false;
+      removeRunDependency('lock');
+    });
+  }
 
   const script = document.createElement('script');
   script.src = document.body.dataset.module || 'kervo.js';

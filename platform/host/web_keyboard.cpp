@@ -45,11 +45,15 @@ bool web_key(bool down, std::string_view code, std::string_view key, int mods) {
                      (mods & dom_mod::kAlt) != 0, (mods & dom_mod::kNumLock) != 0});
   if (press.kind == KeyPress::Kind::Keystroke) {
     queue({.kind = WebEvent::Kind::Keystroke, .key = pc, .mod = press.mod});
-  } else if (c != 0) {
+    // What the BIOS does not report (F11, F12, Ctrl+Up...) stays the browser's.
+    return bios_key(pc, press.mod).has_value() ||
+           (press.mod == Modifier::Alt && keypad_digit(pc).has_value());
+  }
+  if (c != 0) {
     queue({.kind = WebEvent::Kind::Text, .typed = {c, pc.scan}});
     return true;
   }
-  return pc.scan != 0;
+  return bios_key(pc, press.mod).has_value();
 }
 
 }  // namespace kervo

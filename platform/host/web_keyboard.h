@@ -20,7 +20,8 @@ constexpr int kShift = 1, kCtrl = 2, kAlt = 4, kNumLock = 8, kAltGraph = 16, kMe
 // Alt or without a printable code as a keystroke, a printable character as the text `key` the
 // layout makes of it, AltGr's characters as text, letting go of Alt as the end of an Alt+number
 // entry. Returns whether the key is the program's, so that the page keeps it from the browser's
-// own shortcuts: every key the BIOS knows, and Alt; keys with the Meta key stay the browser's.
+// own shortcuts: every key the BIOS reports, and Alt; keys with the Meta key, and those the BIOS
+// does not report (F11, F12, Ctrl+Up...), stay the browser's.
 bool web_key(bool down, std::string_view code, std::string_view key, int mods);
 
 }  // namespace kervo

@@ -41,6 +41,13 @@ gallery="$prefix/share/kervo/pointers"
 for name in arrow hourglass crosshair hand ibeam move; do
   "$prefix/bin/kervo-msh" check "$gallery/$name.msh" >/dev/null || fail "gallery pointer $name"
 done
+# The installed program sees a terminal: -o - writes no PNG to one, and does to a pipe.
+msh="$prefix/bin/kervo-msh"
+said="$(script -qec "'$msh' export '$gallery/arrow.msh' --format png -o -" /dev/null)" &&
+  fail "a PNG was written to a terminal"
+grep -q "will not write a PNG to a terminal" <<<"$said" || fail "no word on the terminal: $said"
+[ "$("$msh" export "$gallery/arrow.msh" --format png -o - | head -c 4 | tail -c 3)" = PNG ] ||
+  fail "no PNG through a pipe"
 # KERVO.COM, the DOS program, beside them: the same bytes as the build's.
 cmp -s "$prefix/share/kervo/dos/KERVO.COM" "$1/dos/KERVO.COM" || fail "KERVO.COM was not installed"
 echo "install test passed"

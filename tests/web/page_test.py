@@ -418,6 +418,16 @@ def test_reload_keeps_the_folder(page):
         fail('after a reload the folder holds %s, not road.msh alone' % names)
     if 'road.msh' not in page.js('return document.getElementById("saved").innerText;'):
         fail('after a reload road.msh is not listed')
+    # A second tab of the same browser would write the folder back over the first's.
+    first = page.d.current_window_handle
+    page.d.switch_to.new_window('tab')
+    try:
+        page.load(running=False)
+        if page.state('running') or 'another tab' not in page.status_text():
+            fail('a second tab started the editor on the same folder: ' + page.status_text())
+    finally:
+        page.d.close()
+        page.d.switch_to.window(first)
 
 
 def test_ways_out(page):
@@ -526,6 +536,33 @@ def test_stray_clicks(page):
         fail('cell (0, 0) is no longer black')
 
 
+def test_bell(page):
+    """A menu that cannot keep the screen under it in the folder rings the bell, and the page
+    sounds it once a key has let it play sound."""
+    page.load()
+    page.js('Module.FS.chmod("/pointers", 0o555);')
+    try:
+        page.key('alt+f')
+        if page.state('bells') == 0 or page.state('tones') == 0:
+            fail(f'{page.state("bells")} bells, {page.state("tones")} tones')
+        page.key('Escape')
+    finally:
+        page.js('Module.FS.chmod("/pointers", 0o755);')
+
+
+def test_full_screen(page):
+    """Alt+Enter, as the browser's own key events bring it, toggles full screen."""
+    page.load()
+    for want in ['stage', None]:
+        for kind in ['rawKeyDown', 'keyUp']:
+            page.d.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'modifiers': 1, 'code': 'Enter', 'key': 'Enter',
+                'windowsVirtualKeyCode': 13})
+        wait('full screen ' + ('on' if want else 'off'), lambda: page.js(
+            'const e = document.fullscreenElement; return (e ? e.id : null) === arguments[0];',
+            want))
+
+
 def test_opening(page):
     """A file by the picker, by a drop and by ?open=: the grid as `kervo FILE.msh` shows it."""
     pointers = SOURCE / 'data/pointers'
@@ -630,10 +667,25 @@ def test_key_table(page):
              if got != ([] if ax == 'none' else [ax])]
     if wrong:
         fail(f'{len(wrong)} of {len(results)} rows differ: ' + '; '.join(wrong[:10]))
+    # The keys the editor uses never reach the browser's shortcuts; nor does the right button
+    # reach its context menu.
+    for spec, mine in [('alt+f', True), ('alt+e', True), ('alt+x', True), ('Escape', True),
+                       ('Tab', True), ('Return', True), ('Up', True), ('Down', True),
+                       ('F11', False), ('F12', False)]:
+        kept = page.js(KEY_EVENTS + '''
+            const [code, key, shift, ctrl, alt] = arguments[0];
+            return !document.dispatchEvent(new KeyboardEvent('keydown', {code, key, shiftKey: shift,
+                ctrlKey: ctrl, altKey: alt, bubbles: true, cancelable: true}));''',
+                       [e for e in key_events(spec) if e[0] == 'keydown'][-1][1:])
+        if kept != mine:
+            fail(spec + (' reaches the browser' if mine else ' is kept from the browser'))
+    if not page.js('return !document.getElementById("screen").dispatchEvent('
+                   'new MouseEvent("contextmenu", {bubbles: true, cancelable: true}));'):
+        fail('the right button opens the context menu over the canvas')
 
 
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
-         test_stray_clicks, test_opening, test_broken_file, test_key_table]
+         test_stray_clicks, test_bell, test_full_screen, test_opening, test_broken_file, test_key_table]
 
 
 def main():
