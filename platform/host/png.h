@@ -12,7 +12,8 @@ namespace kervo {
 bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
 bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
 
-// The same in memory, on the desktop only: kervo-msh's outputs and inputs.
+// The same in memory, for kervo-msh's outputs and inputs; the page makes the bytes but does not
+// read them.
 bool png_bytes(const Image& image, std::string* bytes, std::string* error = nullptr);
 bool read_png_bytes(std::string_view bytes, Image* image, std::string* error = nullptr);
 

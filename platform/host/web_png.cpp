@@ -1,4 +1,9 @@
 #include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "platform/host/png.h"
 #include "platform/host/web_canvas.h"
@@ -24,6 +29,26 @@ bool write_png(const std::string& path, const Image& image, std::string* error) 
   }
   if (error != nullptr) *error = "the browser could not encode the picture";
   return false;
+}
+
+// The browser's encoder writes a file; the bytes come through one in the module's own memory.
+bool png_bytes(const Image& image, std::string* bytes, std::string* error) {
+  char temp[] = "/tmp/kervo-png-XXXXXX";
+  const int fd = ::mkstemp(temp);
+  if (fd < 0) {
+    if (error != nullptr) *error = "no room for the picture";
+    return false;
+  }
+  ::close(fd);
+  bool made = write_png(temp, image, error);
+  if (made) {
+    std::ifstream in(temp, std::ios::binary);
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    made = !in.bad();
+    if (!made && error != nullptr) *error = "the picture could not be read back";
+  }
+  ::unlink(temp);
+  return made;
 }
 
 }  // namespace kervo
