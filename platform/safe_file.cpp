@@ -247,6 +247,10 @@ bool prepare(const std::string& path, const FillFile& fill, Ready* r, std::strin
   if (path.back() == '/') return fail(reason, EISDIR);
   r->fd = descriptor_named(path);
   if (r->fd >= 0) {
+    // The kernel still decides whether the links on the way may be followed.
+    const int probe = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (probe < 0) return fail(reason, errno);
+    ::close(probe);
     r->how = Ready::How::Stream;
     return filled_bytes(fill, &r->bytes, reason);
   }

@@ -63,6 +63,14 @@ TEST_F(FaultsPaths, AnotherUsersLinkInAStickyFolderIsNotFollowed) {
         << c.name << ": no temporary file left";
     fs::remove_all("sticky");
   }
+  // Nor when the link leads to an open file of the program.
+  fs::create_directory("sticky");
+  fs::permissions("sticky", static_cast<fs::perms>(01777));
+  fs::create_symlink("/dev/stdout", "sticky/out.inc");
+  ASSERT_EQ(::lchown("sticky/out.inc", kNobody, kNobody), 0);
+  const Ran r = run_msh({"export", arrow_path(), "--format", "nasm", "-o", "sticky/out.inc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kervo-msh: sticky/out.inc: cannot write: Permission denied\n");
 }
 
 // Everything fd holds or passes on, from its start for a file.
