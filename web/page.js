@@ -165,20 +165,16 @@
     tone.stop(soundingUntil);
   }
 
-  // ---- PNG pictures through the browser's own encoder.
-  function writePng(path, rgba, w, h) {
+  // ---- PNG pictures through the browser's own encoder: the bytes, or null.
+  function encodePng(rgba, w, h) {
     try {
       const c = document.createElement('canvas');
       c.width = w;
       c.height = h;
       c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), w, h), 0, 0);
-      const data = atob(c.toDataURL('image/png').split(',')[1]);
-      const bytes = new Uint8Array(data.length);
-      for (let i = 0; i < data.length; ++i) bytes[i] = data.charCodeAt(i);
-      FS.writeFile(path, bytes);
-      return true;
+      return Uint8Array.from(atob(c.toDataURL('image/png').split(',')[1]), (ch) => ch.charCodeAt(0));
     } catch (err) {
-      return false;
+      return null;
     }
   }
 
@@ -443,7 +439,7 @@
   // ---- The module.
   window.Module = {
     canvas,
-    kervo: {sleep, show, settled, beep, ended, writePng},
+    kervo: {sleep, show, settled, beep, ended, encodePng},
     print: (line) => {
       // The bell's BEL characters go to standard output as on the desktop.
       const text = line.replace(/\x07/g, '');

@@ -1,5 +1,7 @@
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "platform/host/png.h"
 #include "platform/host/web_canvas.h"
 
@@ -7,23 +9,33 @@ namespace kervo {
 
 namespace {
 
-// The browser's own PNG encoder: the pixels on a canvas of their size, written out as the file.
-// Returns false when the page cannot encode or write it.
-EM_JS(bool, web_write_png, (const char* path, const uint8_t* rgba, int w, int h), {
-  return Module.kervo.writePng(UTF8ToString(path), HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
+// The browser's own PNG encoder: the pixels on a canvas of their size, encoded. The bytes come
+// in memory the module allocated (*out, freed by the caller); their count, or -1 when the page
+// cannot encode them.
+EM_JS(int, web_encode_png, (const uint8_t* rgba, int w, int h, uint8_t** out), {
+  const bytes = Module.kervo.encodePng(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
+  if (!bytes) return -1;
+  const p = _malloc(Math.max(1, bytes.length));
+  HEAPU8.set(bytes, p);
+  HEAPU32[out >> 2] = p;
+  return bytes.length;
 });
 
 }  // namespace
 
-bool write_png(const std::string& path, const Image& image, std::string* error) {
+bool png_bytes(const Image& image, std::string* bytes, std::string* error) {
   std::vector<uint32_t> rgba(image.argb);
   for (uint32_t& p : rgba) p = canvas_pixel(p);
-  if (web_write_png(path.c_str(), reinterpret_cast<const uint8_t*>(rgba.data()), image.width,
-                    image.height)) {
-    return true;
+  uint8_t* out = nullptr;
+  const int n = web_encode_png(reinterpret_cast<const uint8_t*>(rgba.data()), image.width,
+                               image.height, &out);
+  if (n < 0) {
+    if (error != nullptr) *error = "the browser could not encode the picture";
+    return false;
   }
-  if (error != nullptr) *error = "the browser could not encode the picture";
-  return false;
+  bytes->assign(reinterpret_cast<const char*>(out), static_cast<size_t>(n));
+  std::free(out);
+  return true;
 }
 
 }  // namespace kervo
