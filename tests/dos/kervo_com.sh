@@ -3,21 +3,26 @@
 # keys and clicks into DOSBox's window, against the editor over the scripted host for the same
 # script (kervo_dos_screens): at each shot the two screens must be the same pixel for pixel, the
 # pointer's box aside; then the exit status, and the folder, byte for byte, each file that the
-# desktop editor leaves and no other. Each scenario is a fresh DOSBox in a fresh folder.
-# Usage: tests/dos/kervo_com.sh BUILD_DIR KERVO.COM
+# desktop editor leaves and no other. Each scenario is a fresh DOSBox in a fresh folder. Two run
+# KERVO.COM as on a PC with no mouse driver (through no_driver.asm's loader): it works from the
+# keyboard, its screens as the desktop's.
+# Usage: tests/dos/kervo_com.sh BUILD_DIR KERVO.COM [SCENARIO...]   (all of them by default)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$root/tests/window/x11.sh"
-if [ $# -ne 2 ] || [ ! -x "$1/kervo_dos_screens" ] || [ ! -f "$2" ]; then
-  echo "usage: $0 BUILD_DIR KERVO.COM (with kervo_dos_screens built)" >&2
+if [ $# -lt 2 ] || [ ! -x "$1/kervo_dos_screens" ] || [ ! -f "$2" ]; then
+  echo "usage: $0 BUILD_DIR KERVO.COM [SCENARIO...] (with kervo_dos_screens built)" >&2
   exit 2
 fi
 build=$(realpath "$1")
 com=$(realpath "$2")
-command -v dosbox >/dev/null || { echo "FAIL: no dosbox (scripts/setup.sh installs it)" >&2; exit 1; }
+shift 2
+for tool in dosbox nasm; do
+  command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+done
 work=$(mktemp -d)
 dosbox_pid=""
 stop_dosbox() {
@@ -118,6 +123,19 @@ scripts[broken]=""
 declare -A opens=([open]=arrow.msh [broken]=broken.msh)
 printf '{0x0001, 0x0002};\n' >"$work/broken.msh"
 cp "$root/docs/arrow.msh" "$work/arrow.msh"
+# No mouse driver: interrupt 33h at 0000:0000, or at an IRET.
+keys_only="shot start
+key alt+f
+shot file-menu
+key Escape
+key alt+e
+key Down
+key Return
+shot effect-chosen
+key alt+x"
+scripts[no-driver]=$keys_only
+scripts[no-driver-iret]=$keys_only
+declare -A loaders=([no-driver]="" [no-driver-iret]="-DAT_IRET")
 scripts[new]="shot start
 click 300 250
 shot painted
@@ -174,7 +192,10 @@ differ() {
 }
 
 start_xvfb
-for name in effects menus save cancel new open broken; do
+scenarios=("$@")
+[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken no-driver no-driver-iret)
+for name in "${scenarios[@]}"; do
+  [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
   dir="$work/$name"
   mkdir -p "$dir/dos" "$dir/desk" "$dir/want" "$dir/home"
   printf '%s\n' "${scripts[$name]}" | sed '/^$/d' >"$dir/script"
@@ -186,10 +207,17 @@ for name in effects menus save cancel new open broken; do
   (cd "$dir/desk" && "$build/kervo_dos_screens" "$dir/script" "$dir/want" ${file:+"$file"}) 2>"$dir/desk.log" ||
     fail "$name: the scripted host did not run the script"
   cp "$com" "$dir/dos/KERVO.COM"
+  run="KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
+  if [ -n "${loaders[$name]+set}" ]; then
+    # shellcheck disable=SC2086
+    nasm -f bin ${loaders[$name]} -DPROGRAM='"KERVO.COM"' "$here/no_driver.asm" \
+      -o "$dir/dos/NODRV.COM"
+    run=NODRV
+  fi
   # The exit status as DOS batch files can tell it: ERRORLEVEL n holds for n and above.
   {
     echo "@ECHO OFF"
-    echo "KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
+    echo "$run"
     for s in 255 1 0; do echo "IF ERRORLEVEL $s GOTO S$s"; done
     for s in 255 1 0; do printf ':S%s\nECHO %s>STATUS.TXT\nGOTO END\n' "$s" "$s"; done
     echo ":END"
@@ -248,7 +276,7 @@ for name in effects menus save cancel new open broken; do
   got=$(tr -d '\r\n ' <"$dir/dos/STATUS.TXT" 2>/dev/null || echo none)
   [ "$got" = "$(cat "$dir/want/status")" ] ||
     fail "$name: exit status $got, where the desktop editor ends with $(cat "$dir/want/status")"
-  rm "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT"
+  rm -f "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT" "$dir/dos/NODRV.COM"
   left=$(cd "$dir/dos" && ls -A | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
   [ "$left" = "$(cd "$dir/desk" && ls -A | sort | tr '\n' ' ')" ] ||
     fail "$name: the folder holds '$left', the desktop's '$(cd "$dir/desk" && ls -A | tr '\n' ' ')'"

@@ -1,7 +1,8 @@
-; NODRV.COM: runs SHOW.COM as on a PC with no mouse driver loaded, then ends with SHOW.COM's
-; errorlevel. Interrupt 33h is pointed, for the run, at 0000:0000, as it is at power-on, or with
-; -DAT_IRET at an IRET, as DOS leaves it; the driver's vector is put back afterwards.
-; nasm -f bin [-DAT_IRET] no_driver.asm -o NODRV.COM
+; NODRV.COM: runs SHOW.COM (or with -DPROGRAM='"NAME.COM"' that program) as on a PC with no
+; mouse driver loaded, then ends with its errorlevel. Interrupt 33h is pointed, for the run, at
+; 0000:0000, as it is at power-on, or with -DAT_IRET at an IRET, as DOS leaves it; the driver's
+; vector is put back afterwards.
+; nasm -f bin [-DAT_IRET] [-DPROGRAM='"NAME.COM"'] no_driver.asm -o NODRV.COM
 
         cpu 8086
         org 100h
@@ -64,8 +65,11 @@ restore:
 iret_here:
         iret
 
+%ifndef PROGRAM
+%define PROGRAM "SHOW.COM"
+%endif
 program:
-        db "SHOW.COM", 0
+        db PROGRAM, 0
 tail:   db 0, 13
 fcb:    times 16 db 0
 params: dw 0                    ; the environment: ours
