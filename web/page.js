@@ -19,6 +19,8 @@
     messages: [], downloads: [],
     // How often the program has come to wait for input, and whether all it drew is on the canvas.
     settles: 0, painted: () => areas.length === 0,
+    // The bells the program rang, and the tones that sounded for them.
+    bells: 0, tones: 0,
   };
 
   // ---- The screen: the host's areas, put on the canvas in order at the next animation frame.
@@ -154,7 +156,9 @@
     if (audio && audio.state === 'suspended') audio.resume();
   }
   function beep() {
+    state.bells++;
     if (!audio || audio.state !== 'running' || audio.currentTime < soundingUntil) return;
+    state.tones++;
     const tone = audio.createOscillator(), level = audio.createGain();
     tone.type = 'square';
     tone.frequency.value = 880;

@@ -43,6 +43,8 @@ foreach(f ${gallery})
     DEPENDS ${f})
   list(APPEND site_outputs ${site}/${name})
 endforeach()
+# Files offered for download beside the page (KERVO.COM for a real DOS machine, say) are copied
+# here the same way and listed in index.html's "dos" section.
 add_custom_target(site ALL DEPENDS ${site_outputs})
 add_dependencies(site kervo_web)
 # KERVO.COM for download, when it is built: copied once its own target has made it.

@@ -536,6 +536,33 @@ def test_stray_clicks(page):
         fail('cell (0, 0) is no longer black')
 
 
+def test_bell(page):
+    """A menu that cannot keep the screen under it in the folder rings the bell, and the page
+    sounds it once a key has let it play sound."""
+    page.load()
+    page.js('Module.FS.chmod("/pointers", 0o555);')
+    try:
+        page.key('alt+f')
+        if page.state('bells') == 0 or page.state('tones') == 0:
+            fail(f'{page.state("bells")} bells, {page.state("tones")} tones')
+        page.key('Escape')
+    finally:
+        page.js('Module.FS.chmod("/pointers", 0o755);')
+
+
+def test_full_screen(page):
+    """Alt+Enter, as the browser's own key events bring it, toggles full screen."""
+    page.load()
+    for want in ['stage', None]:
+        for kind in ['rawKeyDown', 'keyUp']:
+            page.d.execute_cdp_cmd('Input.dispatchKeyEvent', {
+                'type': kind, 'modifiers': 1, 'code': 'Enter', 'key': 'Enter',
+                'windowsVirtualKeyCode': 13})
+        wait('full screen ' + ('on' if want else 'off'), lambda: page.js(
+            'const e = document.fullscreenElement; return (e ? e.id : null) === arguments[0];',
+            want))
+
+
 def test_opening(page):
     """A file by the picker, by a drop and by ?open=: the grid as `kervo FILE.msh` shows it."""
     pointers = SOURCE / 'data/pointers'
@@ -658,7 +685,7 @@ def test_key_table(page):
 
 
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
-         test_stray_clicks, test_opening, test_broken_file, test_key_table]
+         test_stray_clicks, test_bell, test_full_screen, test_opening, test_broken_file, test_key_table]
 
 
 def main():
