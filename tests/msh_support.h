@@ -40,17 +40,18 @@ inline Ran run_msh(const std::vector<std::string>& args, const WithWindow& windo
   return {status, out.str(), err.str()};
 }
 
-// Runs the tool in a process of its own, as a shell would: prepare sets up its descriptors, its
-// messages go nowhere, and it has 30 seconds to finish. Its exit status, or -1 when it was
-// killed, crashed or hung.
+// Runs the tool in a process of its own, as a shell would: its output and messages go nowhere
+// unless prepare sets up its descriptors otherwise, and it has 30 seconds to finish. Its exit
+// status, or -1 when it was killed, crashed or hung.
 inline int run_msh_apart(const std::function<void()>& prepare,
                          const std::vector<std::string>& args) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    prepare();
     const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
+    prepare();
     ::alarm(30);
     Console io{std::cout, std::cerr};
     try {

@@ -24,10 +24,11 @@ class EventWait {
   // Xlib may hold requests unsent, so the next pump does pump.
   void touched() { touched_ = true; }
 
+ private:
   static constexpr std::chrono::microseconds kLook{100};
+  // What SDL reads elsewhere than the connection (an input method over D-Bus) waits no longer.
   static constexpr std::chrono::milliseconds kPumpAnyway{50};
 
- private:
   // Xlib holds events it read on the way (a frame's XSync does), or this is no X11 display.
   bool queued() const;
   // Whether the connection has something to read; a look at it in the last kLook counts.
