@@ -51,7 +51,8 @@ flags=(-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-t
   -Wall -Wextra "${werror[@]}" "-DKERVO_VERSION=\"$version\"")
 sources=(
   editor/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
-  editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp editor/version.cpp
+  editor/arguments.cpp editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp
+  editor/version.cpp
   gui/areasave.cpp gui/menu.cpp gui/palette.cpp gui/pushbutton.cpp gui/saveimage.cpp
   gui/textbox.cpp gui/textstyle.cpp gui/windows.cpp
   input/keyboard.cpp input/mouse.cpp
