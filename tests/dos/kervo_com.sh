@@ -44,7 +44,10 @@ fail() {
 }
 
 # The scenarios: a name, then the script's lines. Every one ends the editor. Cell (r, c) has its
-# centre at (207 + 15c, 157 + 15r); the menus drop at (8, 39) and (46, 39).
+# centre at (207 + 15c, 157 + 15r); the menus drop at (8, 39) and (46, 39). A text box is shot
+# only once its entry has ended: its caret blinks by the BIOS clock, which runs in DOSBox and
+# stands still on the scripted host, and its blinks are a pixel longer at each end than the
+# first caret.
 declare -A scripts
 scripts[effects]="shot start
 key alt+e
@@ -91,7 +94,6 @@ click 252 202
 key alt+f
 key Down
 key Return
-shot dialog
 type arrow
 key Return
 shot typed
@@ -140,9 +142,9 @@ shot whitened
 key alt+f
 key Down
 key Return
-shot dialog
 type kept
 key Return
+shot typed
 click 280 310
 shot saved
 rclick 400 400"
