@@ -9,6 +9,7 @@
 
 #include "editor/msh_reader.h"
 #include "editor/shown_name.h"
+#include "platform/safe_file.h"
 
 namespace kervo::editor {
 
@@ -30,26 +31,15 @@ bool read_bytes(const std::string& path, std::string* bytes, std::string* reason
     ::close(fd);
     return fail(reason, error);
   }
-  bytes->clear();
-  char buf[8192];
-  for (;;) {
-    const ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(reason, error);
-    }
-    if (r == 0) break;
-    bytes->append(buf, static_cast<size_t>(r));
-    if (bytes->size() > kLargestInput) {
-      ::close(fd);
-      *reason = "too large for a pointer file (over 1 MiB)";
-      return false;
-    }
-  }
+  int read_error = 0;
+  const bool whole = read_to_end(fd, kLargestInput, bytes, &read_error);
   ::close(fd);
-  return true;
+  if (whole) return true;
+  if (read_error == EFBIG) {
+    *reason = "too large for a pointer file (over 1 MiB)";
+    return false;
+  }
+  return fail(reason, read_error);
 }
 
 std::optional<Shape> open_shape(const std::string& path, std::string* message) {

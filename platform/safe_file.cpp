@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,18 +124,10 @@ bool pwrite_all(int fd, std::string_view bytes, off_t at, std::string* reason) {
 bool read_back(const std::string& path, std::string* bytes, std::string* reason) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(reason, errno);
-  bytes->clear();
-  char buf[8192];
-  for (;;) {
-    const ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int error = errno;
-      ::close(fd);
-      return fail(reason, error);
-    }
-    if (r == 0) break;
-    bytes->append(buf, static_cast<size_t>(r));
+  int error = 0;
+  if (!read_to_end(fd, SIZE_MAX, bytes, &error)) {
+    ::close(fd);
+    return fail(reason, error);
   }
   return ::close(fd) == 0 || fail(reason, errno);
 }
@@ -325,6 +318,25 @@ bool names_open_file(const std::string& path) {
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason) {
   size_t failed = 0;
   return replace_files({{path, fill}}, &failed, reason);
+}
+
+bool read_to_end(int fd, size_t most, std::string* bytes, int* error) {
+  bytes->clear();
+  char buf[8192];
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      *error = errno;
+      return false;
+    }
+    if (r == 0) return true;
+    bytes->append(buf, static_cast<size_t>(r));
+    if (bytes->size() > most) {
+      *error = EFBIG;
+      return false;
+    }
+  }
 }
 
 bool write_to(const std::string& path, std::string_view bytes, std::string* reason) {

@@ -38,6 +38,10 @@ bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std:
 // replace_file writes where it stands.
 bool names_open_file(const std::string& path);
 
+// Reads the open file fd to its end into *bytes, every read checked. False with errno's value in
+// *error on a failed read, or EFBIG as soon as more than most bytes have come.
+bool read_to_end(int fd, size_t most, std::string* bytes, int* error);
+
 // Writes bytes to the existing file at path, on disk (fsync) and closed without error.
 bool write_to(const std::string& path, std::string_view bytes, std::string* reason);
 
