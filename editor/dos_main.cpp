@@ -78,6 +78,12 @@ extern "C" int main(int argc, char** argv) {
     return kBadUsage;
   }
   const char* name = argv[1];
+  // No options here: --help and --version are the desktop editor's.
+  if (name[0] == '-' && name[1] != '\0') {
+    const char* const parts[] = {"kervo: unknown option '", name, "'\nUsage: KERVO [FILE.MSH]\n"};
+    say(parts, 3);
+    return kBadUsage;
+  }
   long size = 0;
   const char* reason = "";
   char* bytes = read_bytes(name, &size, &reason);

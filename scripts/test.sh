@@ -21,7 +21,8 @@ build() {
   shift
   local dir="$here/build-test-$variant"
   echo "== $variant build"
-  cmake -S "$here" -B "$dir" -DKERVO_WERROR=ON -DKERVO_WINDOW=ON -DKERVO_TESTS=ON "$@" >/dev/null
+  cmake -S "$here" -B "$dir" -DKERVO_WERROR=ON -DKERVO_WINDOW=ON -DKERVO_TESTS=ON -DKERVO_DOS=ON "$@" \
+    >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $variant tests"
   ctest --test-dir "$dir" -j"$jobs" --no-tests=error --output-on-failure

@@ -5,12 +5,14 @@
 #include "platform/dos/pc.h"
 
 // The heap for image blocks: the rest of the program's segment, from the end of its data to the
-// stack, first fit, each block behind a header of its size and whether it is taken.
+// stack, first fit, each block behind a header of its size and whether it is taken. The stack
+// keeps the top 6 KB: reading a broken pointer file at the start takes about 3.5 KB of it. A
+// program that left less (the build allows 60 KB) has no heap, and its stack the rest.
 extern "C" char __bss_end[];
 
 namespace {
 
-constexpr uintptr_t kStack = 4 * 1024;
+constexpr uintptr_t kStack = 6 * 1024;
 constexpr uintptr_t kTop = 0x10000 - kStack;
 
 struct Head {

@@ -44,7 +44,10 @@ fail() {
 }
 
 # The scenarios: a name, then the script's lines. Every one ends the editor. Cell (r, c) has its
-# centre at (207 + 15c, 157 + 15r); the menus drop at (8, 39) and (46, 39).
+# centre at (207 + 15c, 157 + 15r); the menus drop at (8, 39) and (46, 39). A text box is shot
+# only once its entry has ended: its caret blinks by the BIOS clock, which runs in DOSBox and
+# stands still on the scripted host, and its blinks are a pixel longer at each end than the
+# first caret.
 declare -A scripts
 scripts[effects]="shot start
 key alt+e
@@ -91,7 +94,6 @@ click 252 202
 key alt+f
 key Down
 key Return
-shot dialog
 type arrow
 key Return
 shot typed
@@ -123,6 +125,31 @@ scripts[broken]=""
 declare -A opens=([open]=arrow.msh [broken]=broken.msh)
 printf '{0x0001, 0x0002};\n' >"$work/broken.msh"
 cp "$root/docs/arrow.msh" "$work/arrow.msh"
+# A folder that takes no screen-area save file (a folder in the place of each): the areas are kept
+# in memory, on DOS in the conventional memory DOS gives out, and the screens come back all the
+# same.
+scripts[unwritable]="shot start
+click 207 157
+key alt+f
+shot file-menu
+key Escape
+shot file-closed
+key alt+e
+key Down
+key Return
+click 222 172
+shot whitened
+key alt+f
+key Down
+key Return
+type kept
+key Return
+shot typed
+click 280 310
+shot saved
+rclick 400 400"
+declare -A taken=([unwritable]='temp1.$$$ mfile.$$$ meffects.$$$ tempsav.$$$')
+
 # No mouse driver: interrupt 33h at 0000:0000, or at an IRET.
 keys_only="shot start
 key alt+f
@@ -193,13 +220,17 @@ differ() {
 
 start_xvfb
 scenarios=("$@")
-[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken no-driver no-driver-iret)
+[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken unwritable no-driver
+  no-driver-iret)
 for name in "${scenarios[@]}"; do
   [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
   dir="$work/$name"
   mkdir -p "$dir/dos" "$dir/desk" "$dir/want" "$dir/home"
   printf '%s\n' "${scripts[$name]}" | sed '/^$/d' >"$dir/script"
   file=${opens[$name]:-}
+  for taken_name in ${taken[$name]:-}; do
+    mkdir "$dir/desk/$taken_name" "$dir/dos/$taken_name"
+  done
   if [ -n "$file" ]; then
     cp "$work/$file" "$dir/desk/$file"
     cp "$work/$file" "$dir/dos/$(echo "$file" | tr '[:lower:]' '[:upper:]')"
@@ -281,7 +312,7 @@ for name in "${scenarios[@]}"; do
   [ "$left" = "$(cd "$dir/desk" && ls -A | sort | tr '\n' ' ')" ] ||
     fail "$name: the folder holds '$left', the desktop's '$(cd "$dir/desk" && ls -A | tr '\n' ' ')'"
   for f in "$dir/desk"/*; do
-    [ -e "$f" ] || continue
+    [ -f "$f" ] || continue
     cmp -s "$f" "$dir/dos/$(basename "$f" | tr '[:lower:]' '[:upper:]')" ||
       fail "$name: $(basename "$f") is not the desktop's, byte for byte"
   done
