@@ -1,23 +1,36 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "editor/arguments.h"
 #include "editor/editor.h"
 #include "editor/msh_reader.h"
 #include "platform/dos.h"
 
-// KERVO.COM's start: the same editor as the desktop's, on the real PC, with the grid painted
-// from the saved pointer that the command line names, when it names one.
+// KERVO.COM's start: the same editor as the desktop's, on the real PC, with the same arguments,
+// and the grid painted from the saved pointer that they name, when they name one.
 
 namespace {
 
 constexpr int kBadFile = 1;
-constexpr int kBadUsage = 2;
 
 // Pointer files are a few hundred bytes; the heap holds the file while it is read.
 constexpr long kLargestInput = 16 * 1024;
 
 void say(const char* const* parts, size_t n) {
   for (size_t i = 0; i < n; ++i) write_error(parts[i]);
+}
+
+// The help and the version to standard output, mistakes to standard error, each line feed as
+// CR LF.
+void say_dos(void* /*to*/, const char* text, bool error) {
+  if (error) {
+    write_error(text);
+    return;
+  }
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\n') dos_write(1, "\r", 1);
+    dos_write(1, c, 1);
+  }
 }
 
 const char* dos_reason() {
@@ -69,21 +82,10 @@ const char* decimal(int n, char (&text)[12]) {
 }  // namespace
 
 extern "C" int main(int argc, char** argv) {
-  if (argc == 1) return kervo_main();
-  if (argc > 2) {
-    char count[12];
-    const char* const parts[] = {"kervo: one file at a time, not ", decimal(argc - 1, count),
-                                 "\nUsage: KERVO [FILE.MSH]\n"};
-    say(parts, 3);
-    return kBadUsage;
-  }
-  const char* name = argv[1];
-  // No options here: --help and --version are the desktop editor's.
-  if (name[0] == '-' && name[1] != '\0') {
-    const char* const parts[] = {"kervo: unknown option '", name, "'\nUsage: KERVO [FILE.MSH]\n"};
-    say(parts, 3);
-    return kBadUsage;
-  }
+  const Arguments a = read_arguments(argc - 1, argv + 1, say_dos, nullptr);
+  if (a.exit_status >= 0) return a.exit_status;
+  if (a.file == nullptr) return kervo_main();
+  const char* name = a.file;
   long size = 0;
   const char* reason = "";
   char* bytes = read_bytes(name, &size, &reason);

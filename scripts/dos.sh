@@ -30,17 +30,7 @@ if [ $# -gt 0 ] && [ "$1" != run ]; then
 fi
 
 # What is missing, from Debian.
-missing=()
-[ "$setup" = 0 ] || for p in clang lld llvm dosbox; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+[ "$setup" = 0 ] || "$root/scripts/install_missing.sh" clang lld llvm dosbox
 
 version=$(sed -n 's/^project(kervo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 # Freestanding 16-bit code with 32-bit offsets in one segment: no library, no exceptions, no
@@ -51,7 +41,8 @@ flags=(-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-t
   -Wall -Wextra "${werror[@]}" "-DKERVO_VERSION=\"$version\"")
 sources=(
   editor/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
-  editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp editor/version.cpp
+  editor/arguments.cpp editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp
+  editor/version.cpp
   gui/areasave.cpp gui/menu.cpp gui/palette.cpp gui/pushbutton.cpp gui/saveimage.cpp
   gui/textbox.cpp gui/textstyle.cpp gui/windows.cpp
   input/keyboard.cpp input/mouse.cpp

@@ -9,17 +9,7 @@ packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config
   emscripten chromium chromium-driver python3-selenium
   libx11-dev libxext-dev libxtst-dev x11-apps
   dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+"$(dirname "$0")/install_missing.sh" "${packages[@]}"
 
 # Debian's default, which the fault tests of links in sticky folders need: the kernel refuses
 # to follow another user's symbolic link in a sticky world-writable folder.

@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$root/tests/window/x11.sh"
+# shellcheck source=tests/dos/dosbox_conf.sh
+source "$here/dosbox_conf.sh"
 if [ $# -lt 2 ] || [ ! -x "$1/kervo_dos_screens" ] || [ ! -f "$2" ]; then
   echo "usage: $0 BUILD_DIR KERVO.COM [SCENARIO...] (with kervo_dos_screens built)" >&2
   exit 2
@@ -172,43 +174,6 @@ shot new
 click 20 32
 click 30 93"
 
-# Windowed at the mode's own size with no scaling, so the window is the screen pixel for pixel;
-# no sound; a fixed speed, so that DOSBox does not spin a core while the program waits.
-dosbox_conf() {
-  cat <<CONF
-[sdl]
-fullscreen=false
-output=surface
-windowresolution=original
-autolock=false
-waitonerror=false
-[render]
-frameskip=0
-aspect=false
-scaler=none
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-[autoexec]
-mount c "$1"
-c:
-RUN.BAT
-CONF
-}
-
 # The count of pixels that differ between two screens outside the pointer's box at (x, y), the
 # driver's arrow with its hot spot at its tip, and a pixel around it.
 differ() {
@@ -254,7 +219,7 @@ for name in "${scenarios[@]}"; do
     echo ":END"
     echo "EXIT"
   } | sed 's/$/\r/' >"$dir/dos/RUN.BAT"
-  dosbox_conf "$dir/dos" >"$dir/dosbox.conf"
+  dosbox_conf "$dir/dos" RUN.BAT >"$dir/dosbox.conf"
   HOME="$dir/home" SDL_AUDIODRIVER=dummy timeout -k 5 300 \
     dosbox -conf "$dir/dosbox.conf" -noconsole >"$dir/dosbox.log" 2>&1 &
   dosbox_pid=$!

@@ -8,6 +8,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/dos/dosbox_conf.sh
+source "$here/dosbox_conf.sh"
 root=$(cd "$here/../.." && pwd)
 if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ]; then
   echo "usage: $0 BUILD_DIR (with kervo-msh built)" >&2
@@ -32,36 +34,12 @@ nasm -f bin "$here/no_driver.asm" -o "$work/dos/ZERO.COM"
 nasm -f bin -DAT_IRET "$here/no_driver.asm" -o "$work/dos/IRET.COM"
 
 # Each loader's output goes to a file of its name; a second file says errorlevel 1, exactly.
-cat >"$work/dosbox.conf" <<CONF
-[sdl]
-fullscreen=false
-output=surface
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-[autoexec]
-mount c "$work/dos"
-c:
-ZERO.COM > ZERO.OUT
+dosbox_conf "$work/dos" "ZERO.COM > ZERO.OUT
 IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1 > ZERO.LVL
 IRET.COM > IRET.OUT
 IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1 > IRET.LVL
 ECHO back > BACK.TXT
-exit
-CONF
+exit" >"$work/dosbox.conf"
 
 # HOME keeps DOSBox's own settings file out of the user's home; the time limit ends a hang.
 status=0

@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$root/tests/window/x11.sh"
+# shellcheck source=tests/dos/dosbox_conf.sh
+source "$here/dosbox_conf.sh"
 if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ] || [ ! -x "$1/kervo_dos_check" ]; then
   echo "usage: $0 BUILD_DIR (with kervo-msh and kervo_dos_check built)" >&2
   exit 2
@@ -104,40 +106,7 @@ nasm -f bin -I "$work/" -o "$work/dos/README.COM" "$here/readme.asm" >"$work/nas
   fail "README.COM does not assemble: $(cat "$work/nasm.log")"
 autoexec+="README.COM"$'\n'
 
-# Windowed at the mode's own size with no scaling, so the window is the screen pixel for pixel;
-# no sound; a fixed speed, so that DOSBox does not spin a core while the program waits.
-cat >"$work/dosbox.conf" <<CONF
-[sdl]
-fullscreen=false
-output=surface
-windowresolution=original
-autolock=false
-waitonerror=false
-[render]
-frameskip=0
-aspect=false
-scaler=none
-[cpu]
-core=normal
-cycles=fixed 20000
-[mixer]
-nosound=true
-[sblaster]
-sbtype=none
-[gus]
-gus=false
-[speaker]
-pcspeaker=false
-tandy=off
-[midi]
-mpu401=none
-[dos]
-keyboardlayout=none
-[autoexec]
-mount c "$work/dos"
-c:
-${autoexec}exit
-CONF
+dosbox_conf "$work/dos" "${autoexec}exit" >"$work/dosbox.conf"
 
 start_xvfb
 # HOME keeps DOSBox's own settings file out of the user's home; the time limit ends a hang.

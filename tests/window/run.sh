@@ -310,8 +310,9 @@ expect_end "$kervo_pid" 1 "$work/opened" "Alt+X after opening a file"
 # takes its clicks in order. A click on Save while the name is typed: the dialog stays open, so
 # the letter and Enter after it still go to the name, and a click after Enter saves it. A double
 # click on Save: the second click, during the press animation, paints nothing and the file is
-# exact. The right button during the press animation: the editor runs on. Both buttons at once
-# in the grid: nothing.
+# exact. The right button during the press animation: the editor runs on. The stray clicks
+# follow the first with no pause, so that however slowly a loaded machine runs the program they
+# reach it before its 150 ms animation is over. Both buttons at once in the grid: nothing.
 mkdir "$work/stray"
 launch "$bin" "$work/stray" || fail "the program did not open its window"
 place_picture
@@ -339,7 +340,7 @@ xdotool mousemove $(at 280 310) click 1
 xdotool type --delay 20 c
 xdotool key Return
 sleep 0.3
-xdotool click --repeat 2 --delay 60 1
+xdotool click --repeat 2 --delay 20 1
 wait_for_file "$work/stray/abc.msh" ||
   fail "after a click on Save while typing, the name and a double click on Save saved no abc.msh: $(ls -A "$work/stray")"
 click_cell 4 4
@@ -356,7 +357,7 @@ wait_for_file "$stray_dialog" || fail "File, Save did not open the dialog"
 xdotool type --delay 20 right
 xdotool key Return
 sleep 0.3
-xdotool mousemove $(at 280 310) click 1 sleep 0.05 click 3
+xdotool mousemove $(at 280 310) click 1 click 3
 wait_for_file "$work/stray/right.msh" || fail "Save did not save right.msh"
 click_cell 5 5
 running "the right button during the press animation"
