@@ -44,6 +44,7 @@ echo "| exec -> window mapped, ms $(outside startup_map_ms '')"
 echo "| resident memory once started, MiB $(outside rss_settled_mib 'at most the SDL2 floor --soft + 2 MiB')"
 echo "| CPU while idle, % of a core $(outside cpu_idle_pct 'under 0.5%')"
 echo "| CPU while the pointer moves over the window, 100 moves/s, % of a core $(outside cpu_move_pct 'under 2%')"
+echo "| CPU while the pointer moves below the window, 100 moves/s, % of a core $(outside cpu_beside_pct 'as while idle')"
 echo
 echo "From the program's own frame trace (KERVO_TRACE_FRAMES), one program on Xvfb 1920x1080:"
 echo

@@ -69,6 +69,6 @@ cell() {
     }'
 }
 for figure in click_latency_ms startup_frame_ms startup_map_ms rss_settled_mib cpu_idle_pct \
-  cpu_move_pct; do
+  cpu_move_pct cpu_beside_pct; do
   echo "$figure|$(cell kervo $figure)|$(cell bitmap $figure)|$(cell floor-soft $figure)|$(cell floor $figure)"
 done

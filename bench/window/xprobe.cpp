@@ -9,6 +9,8 @@
 //   rss_settled_mib   resident memory of the program's processes once start-up has settled
 //   cpu_idle_pct      their CPU, % of one core, while nothing happens
 //   cpu_move_pct      their CPU while the pointer moves over the window (XTest)
+//   cpu_beside_pct    their CPU while it moves as much on the screen's bottom row, below the
+//                     window (not printed where the window reaches that row)
 //   click_latency_ms  button press and release sent -> the given pixel changed on the X server
 //
 // The click figure is end to end: it holds the time before the program sees the event and after
@@ -295,6 +297,8 @@ class X {
     XFlush(d_);
   }
   void sync() { XSync(d_, False); }
+  int screen_width() { return DisplayWidth(d_, DefaultScreen(d_)); }
+  int screen_height() { return DisplayHeight(d_, DefaultScreen(d_)); }
 
  private:
   Window find(regex_t* name) {
@@ -419,6 +423,22 @@ double cpu_pct(Program& program, double ns0, Clock::time_point t0) {
   return 100 * ns / 1e9 / (ms_since(t0) / 1e3);
 }
 
+// The program's CPU while the pointer makes o.moves moves evenly over o.move_s, move i to
+// point_at(i).
+template <typename PointAt>
+double cpu_while_moving(X& x, Program& program, const Options& o, PointAt point_at) {
+  const double ns0 = cpu_ns(program.processes());
+  const auto t = Clock::now();
+  for (int i = 0; i < o.moves; ++i) {
+    std::this_thread::sleep_until(t + std::chrono::duration<double>(o.move_s * i / o.moves));
+    const Point p = point_at(i);
+    x.move_to(p.x, p.y);
+  }
+  x.sync();
+  program.check_running();
+  return cpu_pct(program, ns0, t);
+}
+
 void measure(const Options& o, regex_t* name, const fs::path& dir) {
   X x;
   std::vector<std::string> command = o.command;
@@ -457,16 +477,20 @@ void measure(const Options& o, regex_t* name, const fs::path& dir) {
     // Three turns of an ellipse about the window's middle, evenly spaced in time, so that every
     // move goes somewhere new.
     const double cx = g.x + g.w / 2.0, cy = g.y + g.h / 2.0, rx = g.w * 0.35, ry = g.h * 0.35;
-    ns0 = cpu_ns(program.processes());
-    t = Clock::now();
-    for (int i = 0; i < o.moves; ++i) {
-      std::this_thread::sleep_until(t + std::chrono::duration<double>(o.move_s * i / o.moves));
-      const double a = 2 * M_PI * 3 * i / o.moves;
-      x.move_to(static_cast<int>(cx + rx * std::cos(a)), static_cast<int>(cy + ry * std::sin(a)));
+    print("cpu_move_pct", cpu_while_moving(x, program, o, [&](int i) {
+            const double a = 2 * M_PI * 3 * i / o.moves;
+            return Point{static_cast<int>(cx + rx * std::cos(a)),
+                         static_cast<int>(cy + ry * std::sin(a))};
+          }));
+    // A desktop program should not pay for a pointer that moves elsewhere: as many moves, three
+    // times there and back along the bottom row of the screen, below the window.
+    const int row = x.screen_height() - 1, width = x.screen_width();
+    if (g.y + static_cast<int>(g.h) <= row) {
+      print("cpu_beside_pct", cpu_while_moving(x, program, o, [&](int i) {
+              const int along = 3 * i * 2 * width / o.moves % (2 * width);
+              return Point{along < width ? along : 2 * width - 1 - along, row};
+            }));
     }
-    x.sync();
-    program.check_running();
-    print("cpu_move_pct", cpu_pct(program, ns0, t));
   }
 
   if (o.click.x < 0) return;

@@ -16,6 +16,7 @@
 #include "platform/host/sdl_display_loss.h"
 #include "platform/host/sdl_keyboard.h"
 #include "platform/host/sdl_mouse.h"
+#include "platform/host/sdl_raw_motion.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/host/sdl_trace.h"
 #include "platform/host/sdl_video_driver.h"
@@ -89,6 +90,7 @@ void SdlWindow::open_screen(Machine& m) {
     std::fprintf(stderr, "kervo: cannot open a window: %s\n", error.c_str());
     end_process(m, 1);
   }
+  stop_raw_pointer_events(screen_->window());
   wait_ = std::make_unique<EventWait>(screen_->window());
   remove_files_on_display_loss();
   SDL_StartTextInput();
