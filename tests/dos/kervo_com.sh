@@ -13,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$root/tests/window/x11.sh"
-# shellcheck source=tests/dos/dosbox_conf.sh
-source "$here/dosbox_conf.sh"
+# shellcheck source=tests/dos/dosbox.sh
+source "$here/dosbox.sh"
 if [ $# -lt 2 ] || [ ! -x "$1/kervo_dos_screens" ] || [ ! -f "$2" ]; then
   echo "usage: $0 BUILD_DIR KERVO.COM [SCENARIO...] (with kervo_dos_screens built)" >&2
   exit 2
@@ -27,13 +27,6 @@ for tool in dosbox nasm; do
 done
 work=$(mktemp -d)
 dosbox_pid=""
-stop_dosbox() {
-  if [ -n "$dosbox_pid" ] && kill -0 "$dosbox_pid" 2>/dev/null; then
-    kill "$dosbox_pid" 2>/dev/null || true
-    wait "$dosbox_pid" 2>/dev/null || true
-  fi
-  dosbox_pid=""
-}
 trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
 
 fail() {

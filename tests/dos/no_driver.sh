@@ -8,8 +8,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/dos/dosbox_conf.sh
-source "$here/dosbox_conf.sh"
+# shellcheck source=tests/dos/dosbox.sh
+source "$here/dosbox.sh"
 root=$(cd "$here/../.." && pwd)
 if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ]; then
   echo "usage: $0 BUILD_DIR (with kervo-msh built)" >&2

@@ -13,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/window/x11.sh
 source "$root/tests/window/x11.sh"
-# shellcheck source=tests/dos/dosbox_conf.sh
-source "$here/dosbox_conf.sh"
+# shellcheck source=tests/dos/dosbox.sh
+source "$here/dosbox.sh"
 if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ] || [ ! -x "$1/kervo_dos_check" ]; then
   echo "usage: $0 BUILD_DIR (with kervo-msh and kervo_dos_check built)" >&2
   exit 2
@@ -24,13 +24,6 @@ command -v dosbox >/dev/null || { echo "FAIL: no dosbox (scripts/setup.sh instal
 command -v nasm >/dev/null || { echo "FAIL: no nasm (scripts/setup.sh installs it)" >&2; exit 1; }
 work=$(mktemp -d)
 dosbox_pid=""
-stop_dosbox() {
-  if [ -n "$dosbox_pid" ] && kill -0 "$dosbox_pid" 2>/dev/null; then
-    kill "$dosbox_pid" 2>/dev/null || true
-    wait "$dosbox_pid" 2>/dev/null || true
-  fi
-  dosbox_pid=""
-}
 trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
 
 fail() {

@@ -1,8 +1,10 @@
+# What the DOS tests share, sourced by each.
+
 # The settings the DOS tests run DOSBox with, on standard output: windowed at the mode's own size
 # with no scaling, so that the window is the screen pixel for pixel; no sound; a fixed speed, so
 # that DOSBox does not spin a core while the program waits. Drive C: is the folder $1, and the
 # commands in $2 run there.
-# Usage (sourced): dosbox_conf FOLDER COMMANDS >FILE
+# Usage: dosbox_conf FOLDER COMMANDS >FILE
 dosbox_conf() {
   cat <<CONF
 [sdl]
@@ -36,4 +38,13 @@ mount c "$1"
 c:
 $2
 CONF
+}
+
+# Ends the DOSBox started in the background whose process is $dosbox_pid, if it still runs.
+stop_dosbox() {
+  if [ -n "$dosbox_pid" ] && kill -0 "$dosbox_pid" 2>/dev/null; then
+    kill "$dosbox_pid" 2>/dev/null || true
+    wait "$dosbox_pid" 2>/dev/null || true
+  fi
+  dosbox_pid=""
 }
