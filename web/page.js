@@ -409,7 +409,7 @@
 
   // ---- The gallery served beside the page, from its list of hot spots.
   const hotSpots = new Map();
-  fetch('hotspots.txt').then((r) => (r.ok ? r.text() : '')).then((text) => {
+  fetch('hotspots').then((r) => (r.ok ? r.text() : '')).then((text) => {
     const list = $('gallery');
     for (const line of text.split('\n')) {
       const f = line.trim().split(/\s+/);
@@ -424,6 +424,9 @@
       li.append(a, document.createTextNode('hot spot ' + f[1] + ',' + f[2]));
       list.append(li);
     }
+    // A gallery pointer opened before its list came takes its hot spot now.
+    const hot = chosen && hotSpots.get(chosen.name);
+    if (hot) [$('hot-x').value, $('hot-y').value] = hot;
   });
 
   // ---- The end of a run: the canvas stays, and a new run is offered.

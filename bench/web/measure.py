@@ -154,7 +154,7 @@ def main():
         d.quit()
         server.shutdown()
 
-    page_files = ['index.html', 'page.css', 'page.js', 'kervo.js', 'kervo.wasm', 'hotspots.txt']
+    page_files = ['index.html', 'page.css', 'page.js', 'kervo.js', 'kervo.wasm', 'hotspots']
     def gz(name):
         return len(gzip.compress((SITE / name).read_bytes(), 9))
     transferred = sum(gz(f) for f in page_files)

@@ -601,6 +601,27 @@ def test_opening(page):
         fail('the companion says ' + check)
 
 
+def test_gallery(page):
+    """The gallery beside the page, as data/pointers/hotspots lists it: each pointer linked to open
+    it, with its hot spot, which the companion then takes."""
+    want = []
+    for line in (SOURCE / 'data/pointers/hotspots').read_text().splitlines():
+        f = line.split()
+        if len(f) == 3 and not line.startswith('#'):
+            want.append((f[0] + '.msh', '?open=' + f[0] + '.msh', f'hot spot {f[1]},{f[2]}'))
+    page.load()
+    listed = lambda: page.js(
+        'return [...document.querySelectorAll("#gallery li")].map((li) => [li.firstChild.'
+        'textContent, li.firstChild.getAttribute("href"), li.lastChild.textContent]);')
+    wait('the gallery to be listed', lambda: len(listed()) >= len(want))
+    if [tuple(row) for row in listed()] != want:
+        fail(f'the gallery lists {listed()}, not {want}')
+    page.load('?open=hand.msh')
+    hot = lambda: page.js('return [document.getElementById("hot-x").value, '
+                          'document.getElementById("hot-y").value];')
+    wait("hand.msh's hot spot from the gallery", lambda: hot() == ['5', '0'])
+
+
 def test_broken_file(page):
     """A broken file says what `kervo FILE.msh` says and starts nothing."""
     broken = WORK / 'broken.msh'
@@ -685,7 +706,8 @@ def test_key_table(page):
 
 
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
-         test_stray_clicks, test_bell, test_full_screen, test_opening, test_broken_file, test_key_table]
+         test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
+         test_broken_file, test_key_table]
 
 
 def main():
