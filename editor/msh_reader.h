@@ -64,8 +64,10 @@ struct ReadResult {
 inline ReadResult read_msh(std::string_view bytes) {
   const MshRead r = read_msh_buffer(bytes.data(), bytes.size());
   ReadResult out;
-  if (r.ok) out.shape = r.shape;
-  if (!r.ok) out.error = {r.at, r.message.c_str()};
+  if (r.ok)
+    out.shape = r.shape;
+  else
+    out.error = {r.at, r.message.c_str()};
   return out;
 }
 
