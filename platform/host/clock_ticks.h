@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 namespace kervo {
 
 // When, in microseconds from the machine's start, the BIOS tick after `ticks` begins: the
@@ -11,5 +13,23 @@ constexpr uint64_t next_tick_at_us(uint32_t ticks) {
   const uint64_t next = uint64_t{ticks} + 1;
   return (next * 65536 * 1'000'000 + 1193181) / 1193182;
 }
+
+// Whether the program looks at the clock. One that has not read it since the host last waited
+// sees nothing of its ticks: the host then waits for events alone, looking again each second.
+class ClockWatch {
+ public:
+  void polled(PollKind kind) {
+    if (kind == PollKind::Clock) read_ = true;
+  }
+  // When a host waiting for the program wakes, in microseconds from the machine's start.
+  uint64_t wake_at_us(uint32_t ticks, uint64_t now_us) {
+    const uint64_t at = read_ ? next_tick_at_us(ticks) : now_us + 1'000'000;
+    read_ = false;
+    return at;
+  }
+
+ private:
+  bool read_ = false;
+};
 
 }  // namespace kervo

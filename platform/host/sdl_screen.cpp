@@ -5,11 +5,16 @@
 
 #include "platform/host/damage.h"
 #include "platform/host/placement.h"
+#include "platform/host/sdl_x11.h"
 #include "platform/machine.h"
 
 namespace kervo {
 
 namespace {
+
+// Up to this many window pixels a frame goes through Xlib's own requests, which need no round
+// trip; more go through the shared memory that SDL's surface is on X11.
+constexpr size_t kPutPixels = 64 * 1024;
 
 // compose() writes 0xAARRGGBB, which these surfaces take as it is.
 bool takes_argb(const SDL_Surface* s) {
@@ -41,7 +46,10 @@ std::unique_ptr<SdlScreen> SdlScreen::open(const char* title, std::string* error
   return screen;
 }
 
+SdlScreen::SdlScreen(SDL_Window* window) : window_(window), x11_(SdlX11::attach(window)) {}
+
 SdlScreen::~SdlScreen() {
+  x11_.reset();
   SDL_DestroyWindow(window_);
 }
 
@@ -90,9 +98,10 @@ void SdlScreen::paint(const Machine& m, const Damage& damage) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   if (everything) {
+    // The black about the picture too.
     SDL_UpdateWindowSurface(window_);
-  } else if (!shown_.empty()) {
-    SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+  } else {
+    show(*surface);
   }
   // Hiding the desktop pointer has libXcursor read the cursor themes, so the first picture goes
   // out before it.
@@ -100,6 +109,15 @@ void SdlScreen::paint(const Machine& m, const Damage& damage) {
     SDL_ShowCursor(SDL_DISABLE);
     pointer_hidden_ = true;
   }
+}
+
+void SdlScreen::show(const SDL_Surface& surface) {
+  size_t pixels = 0;
+  for (const SDL_Rect& r : shown_) pixels += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+  const int count = static_cast<int>(shown_.size());
+  if (pixels == 0) return;
+  if (x11_ != nullptr && pixels <= kPutPixels && x11_->put(surface, shown_.data(), count)) return;
+  SDL_UpdateWindowSurfaceRects(window_, shown_.data(), count);
 }
 
 void SdlScreen::draw(const Machine& m, const Rect& area) {

@@ -16,7 +16,6 @@
 #include "platform/host/sdl_display_loss.h"
 #include "platform/host/sdl_keyboard.h"
 #include "platform/host/sdl_mouse.h"
-#include "platform/host/sdl_raw_motion.h"
 #include "platform/host/sdl_screen.h"
 #include "platform/host/sdl_trace.h"
 #include "platform/host/sdl_video_driver.h"
@@ -90,8 +89,7 @@ void SdlWindow::open_screen(Machine& m) {
     std::fprintf(stderr, "kervo: cannot open a window: %s\n", error.c_str());
     end_process(m, 1);
   }
-  stop_raw_pointer_events(screen_->window());
-  wait_ = std::make_unique<EventWait>(screen_->window());
+  wait_ = std::make_unique<EventWait>(screen_->x11(), [this, &m](int x, int y) { moved(m, x, y); });
   remove_files_on_display_loss();
   SDL_StartTextInput();
   frame_interval_us_ = 1'000'000 / static_cast<uint64_t>(screen_->refresh_hz());
@@ -105,6 +103,7 @@ void SdlWindow::close_screen(Machine&) {
 }
 
 void SdlWindow::poll(Machine& m, PollKind kind) {
+  clock_.polled(kind);
   end_if_signalled(m);
   beeper_->settle();
   if (!screen_) {
@@ -139,7 +138,7 @@ void SdlWindow::poll(Machine& m, PollKind kind) {
   present(m);
   if (!waiting) return;
   trace_->caught_up();
-  if (wait_for_events(m, next_tick_us(m))) quiet_ = false;
+  if (wait_for_events(m, clock_.wake_at_us(m.ticks(), microseconds()))) quiet_ = false;
 }
 
 uint64_t SdlWindow::microseconds() {
@@ -181,21 +180,24 @@ void SdlWindow::end_process(Machine&, int status) {
 }
 
 bool SdlWindow::drain_events(Machine& m) {
+  came_ = false;
   wait_->pump();
-  bool any = false;
+  handle_queued(m);
+  if (mouse_->pressing()) gather_presses(m);
+  keyboard_->settle(m);
+  return came_;
+}
+
+void SdlWindow::handle_queued(Machine& m) {
   // Pointer motion is taken without a word to the display; anything else may send requests (a
   // capture, full screen) that the next pump sends.
   bool talked = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     handle(m, e);
-    any = true;
     talked = talked || e.type != SDL_MOUSEMOTION;
   }
-  if (mouse_->pressing()) gather_presses(m);
   if (talked) wait_->touched();
-  keyboard_->settle(m);
-  return any;
 }
 
 // Buttons pressed within a moment of each other are pressed together. A release ends the wait at
@@ -207,8 +209,7 @@ void SdlWindow::gather_presses(Machine& m) {
     if (now >= until) break;
     // The wait can also end on what the server sends that is no event of SDL's.
     wait_->until_event(static_cast<int>((until - now + 999) / 1000));
-    SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) handle(m, e);
+    handle_queued(m);
   }
   mouse_->waited_for_companions();
 }
@@ -233,6 +234,7 @@ void SdlWindow::wait_without_window(Machine& m, uint64_t until_us) {
 }
 
 void SdlWindow::handle(Machine& m, const SDL_Event& e) {
+  came_ = true;
   switch (e.type) {
     case SDL_QUIT:
       m.end_from_outside();
@@ -255,9 +257,7 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEMOTION:
-      trace_->input("motion");
-      if (unshown_ == Unshown::Nothing) unshown_ = Unshown::Motion;
-      mouse_->moved(m, screen_->screen_x(e.motion.x), screen_->screen_y(e.motion.y));
+      moved(m, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -288,11 +288,18 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
   }
 }
 
+void SdlWindow::moved(Machine& m, int x, int y) {
+  came_ = true;
+  trace_->input("motion");
+  if (unshown_ == Unshown::Nothing) unshown_ = Unshown::Motion;
+  mouse_->moved(m, screen_->screen_x(x), screen_->screen_y(y));
+}
+
 void SdlWindow::present(Machine& m) {
   if (damage_->empty()) return;
   screen_->paint(m, *damage_);
-  // A frame ends in XSync: its requests have gone out, and the events read meanwhile wait in
-  // Xlib's queue for the next pump. The first also hides the desktop pointer after it.
+  // A frame's requests have gone out, and what SDL's XSync read meanwhile waits in Xlib's queue
+  // for the next pump. The first frame also hides the desktop pointer after it.
   if (!shown_) wait_->touched();
   shown_ = true;
   damage_->clear();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/host/clock_ticks.h"
 
 union SDL_Event;
 
@@ -37,11 +38,15 @@ class SdlWindow : public Host {
   [[noreturn]] void end_process(Machine& m, int status) override;
 
  private:
+  // Takes what the desktop sent; whether anything came.
   bool drain_events(Machine& m);
+  void handle_queued(Machine& m);
   void gather_presses(Machine& m);
   bool wait_for_events(Machine& m, uint64_t until_us);
   void wait_without_window(Machine& m, uint64_t until_us);
   void handle(Machine& m, const SDL_Event& e);
+  // The pointer moved to this window position.
+  void moved(Machine& m, int x, int y);
   void present(Machine& m);
   bool frame_due();
   uint64_t next_tick_us(Machine& m);
@@ -59,6 +64,9 @@ class SdlWindow : public Host {
   uint64_t frame_interval_us_ = 16'667;
   // The last poll found nothing new.
   bool quiet_ = false;
+  ClockWatch clock_;
+  // Input came since drain_events began.
+  bool came_ = false;
   bool shown_ = false;
   // The input taken since the last frame.
   enum class Unshown { Nothing, Motion, Input } unshown_ = Unshown::Nothing;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/host/clock_ticks.h"
 #include "platform/host/web_canvas.h"
 #include "platform/host/web_events.h"
 #include "platform/machine.h"
@@ -48,7 +47,7 @@ void WebPage::close_screen(Machine& m) {
 }
 
 void WebPage::poll(Machine& m, PollKind kind) {
-  if (kind == PollKind::Clock) clock_read_ = true;
+  clock_.polled(kind);
   const bool new_events = take_events(m);
   damage_.collect(m);
   // Input the program is about to read means it is busy, not waiting.
@@ -66,11 +65,7 @@ void WebPage::poll(Machine& m, PollKind kind) {
   present(m);
   if (!waiting) return;
   web_settled();
-  // A program that has not looked at the clock since it last waited sees nothing of its ticks:
-  // the host waits for events alone, looking again each second.
-  const uint64_t wake = clock_read_ ? next_tick_at_us(m.ticks()) : microseconds() + 1'000'000;
-  clock_read_ = false;
-  if (wait_for_events(m, wake)) quiet_ = false;
+  if (wait_for_events(m, clock_.wake_at_us(m.ticks(), microseconds()))) quiet_ = false;
 }
 
 uint64_t WebPage::microseconds() {

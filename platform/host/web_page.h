@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host/clock_ticks.h"
 #include "platform/host/damage.h"
 #include "platform/host/host_mouse.h"
 
@@ -46,7 +47,7 @@ class WebPage : public Host {
   // The last poll found nothing new.
   bool quiet_ = false;
   // The program polled the clock since the host last waited.
-  bool clock_read_ = false;
+  ClockWatch clock_;
   bool screen_shown_ = false;
 };
 
