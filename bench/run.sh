@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the editor and its benchmarks, runs them all, and prints the tables: the editor measured
-# from outside beside the X11 bitmap editor and the SDL2 floor, all in this run; the editor's own
-# frame trace; and the benchmarks of its parts.
+# from outside beside the X11 bitmap editor and the SDL2 and X11 floors, all in this run; the
+# editor's own frame trace; and the benchmarks of its parts.
 # Usage: bench/run.sh [REPETITIONS]   (of each program from outside; 8 unless given)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +9,8 @@ reps=${1:-8}
 "$here/scripts/setup.sh"
 build="$here/build-bench"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKERVO_TESTS=OFF -DKERVO_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kervo kervo_bench kervo_xprobe kervo_sdl_floor >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kervo kervo_bench kervo_xprobe kervo_sdl_floor \
+  kervo_x11_floor >/dev/null
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -25,8 +26,8 @@ micro() {
 line() { grep "^$1" "$out/window.txt" | sed 's/^[^:]*: //'; }
 # Figure $1 from outside, for every program: "| kervo | target $2 | bitmap | floors |".
 outside() {
-  awk -F'|' -v n="$1" -v t="$2" '$1 == n { printf "| %s | %s | %s | %s | %s |", $2, t, $3, $4, $5 }' \
-    "$out/outside.txt"
+  awk -F'|' -v n="$1" -v t="$2" \
+    '$1 == n { printf "| %s | %s | %s | %s | %s | %s |", $2, t, $3, $4, $5, $6 }' "$out/outside.txt"
 }
 
 echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(uname -m)), other work running beside it."
@@ -36,8 +37,8 @@ echo "afresh on a private Xvfb (1280x1024, the picture at 2x) for each of $reps 
 echo "program after the other in this run, and reads the pixels back from the X server; CPU is the"
 echo "scheduler's time of the program's threads; median (min-max)."
 echo
-echo "| figure, end to end | KERVO | target | X11 bitmap -size 16x16 | SDL2 floor --soft (no OpenGL) | SDL2 floor (SDL2 renderer) |"
-echo "|---|---|---|---|---|---|"
+echo "| figure, end to end | KERVO | target | X11 bitmap -size 16x16 | SDL2 floor --soft (no OpenGL) | SDL2 floor (SDL2 renderer) | X11 floor (draws its pointer) |"
+echo "|---|---|---|---|---|---|---|"
 echo "| click to pixel: XTest press and release sent -> the cell's pixel changed, ms $(outside click_latency_ms 'at most 1.5 x bitmap')"
 echo "| exec -> first frame on the X server, ms $(outside startup_frame_ms 'within 5 ms of the SDL2 floor --soft')"
 echo "| exec -> window mapped, ms $(outside startup_map_ms '')"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Measures, from outside and as a user meets them, the editor, the X11 bitmap editor (16 x 16)
-# and the least an SDL2 program with a 2x picture costs (kervo_sdl_floor, with no OpenGL as the
-# editor draws, and with SDL's own choice of renderer), one after the other in the same run,
+# Measures, from outside and as a user meets them, the editor, the X11 bitmap editor (16 x 16),
+# the least an SDL2 program with a 2x picture costs (kervo_sdl_floor, with no OpenGL as the
+# editor draws, and with SDL's own choice of renderer) and the least an X11 program costs that
+# draws its own pointer (kervo_x11_floor), one after the other in the same run,
 # with the build's X probe (kervo_xprobe, bench/window/xprobe.cpp): each program gets a private
 # Xvfb (1280x1024, so the picture is at 2x) and is started afresh for every repetition.
-# Prints "figure|kervo|bitmap|sdl floor --soft|sdl floor" lines, each cell the median and the
+# Prints "figure|kervo|bitmap|sdl floor --soft|sdl floor|x11 floor" lines, each cell the median and the
 # range over the repetitions; it checks none of the figures.
 # Usage: bench/window/end_to_end.sh PATH_TO_KERVO [REPETITIONS]
-#   (kervo_xprobe and kervo_sdl_floor are taken from the same build folder)
+#   (kervo_xprobe and the floors are taken from the same build folder)
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -x "$1" ]; then
@@ -20,7 +21,7 @@ source "$here/../../tests/window/x11.sh"
 bin=$(realpath "$1")
 reps=${2:-8}
 build=$(dirname "$bin")
-for tool in kervo_xprobe kervo_sdl_floor; do
+for tool in kervo_xprobe kervo_sdl_floor kervo_x11_floor; do
   [ -x "$build/$tool" ] || {
     echo "$build/$tool is missing: build it with -DKERVO_BENCH=ON" >&2
     exit 1
@@ -56,6 +57,7 @@ run kervo 414,314 404,304 '^KERVO' "$bin"
 run bitmap 235,259 235,259 '^bitmap$' bitmap -size 16x16 '{tmp}/x.xbm'
 run floor-soft 600,400 600,400 '^kervo_sdl_floor$' "$build/kervo_sdl_floor" --soft
 run floor 600,400 600,400 '^kervo_sdl_floor$' "$build/kervo_sdl_floor"
+run x11-floor 600,400 600,400 '^kervo_x11_floor$' "$build/kervo_x11_floor"
 
 # "median (min-max)" of figure $2 over the repetitions of label $1, or "-".
 cell() {
@@ -70,5 +72,5 @@ cell() {
 }
 for figure in click_latency_ms startup_frame_ms startup_map_ms rss_settled_mib cpu_idle_pct \
   cpu_move_pct cpu_beside_pct; do
-  echo "$figure|$(cell kervo $figure)|$(cell bitmap $figure)|$(cell floor-soft $figure)|$(cell floor $figure)"
+  echo "$figure|$(cell kervo $figure)|$(cell bitmap $figure)|$(cell floor-soft $figure)|$(cell floor $figure)|$(cell x11-floor $figure)"
 done
