@@ -24,8 +24,6 @@ class EventWait {
   // while nothing has come since the last look and nothing was done since that talks to the
   // display; it looks at the connection at most once in kLook.
   void pump();
-  // SDL's pump, now.
-  void pump_now();
   // Something talked to the display (a window or pointer request, an event that makes one):
   // Xlib may hold requests unsent, so the next pump does pump.
   void touched() { touched_ = true; }
@@ -40,6 +38,8 @@ class EventWait {
   // Reads the connection and hands on the motion at the head of Xlib's queue; SDL pumps for
   // anything after it. Whether motion came.
   bool take();
+  // SDL's pump, now.
+  void pump_now();
   void looked();
 
   SdlX11* x11_;
