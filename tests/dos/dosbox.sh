@@ -1,4 +1,22 @@
+# shellcheck shell=bash
 # What the DOS tests share, sourced by each.
+# The helpers set globals (work, dosbox_pid) that only their callers read.
+# shellcheck disable=SC2034
+
+# Fails the test when one of the programs named is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
+  done
+}
+
+# Makes the scratch folder $work; on exit DOSBox and Xvfb are stopped and the folder removed.
+scratch_beside_dosbox() {
+  work=$(mktemp -d)
+  dosbox_pid=""
+  trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
+}
 
 # The settings the DOS tests run DOSBox with, on standard output: windowed at the mode's own size
 # with no scaling, so that the window is the screen pixel for pixel; no sound; a fixed speed, so

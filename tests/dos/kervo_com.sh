@@ -22,12 +22,8 @@ fi
 build=$(realpath "$1")
 com=$(realpath "$2")
 shift 2
-for tool in dosbox nasm; do
-  command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-dosbox_pid=""
-trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
+need_tools dosbox nasm
+scratch_beside_dosbox
 
 fail() {
   local keep

@@ -16,9 +16,7 @@ if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ]; then
   exit 2
 fi
 build=$(realpath "$1")
-for tool in dosbox nasm; do
-  command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
-done
+need_tools dosbox nasm
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

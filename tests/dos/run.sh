@@ -20,11 +20,8 @@ if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ] || [ ! -x "$1/kervo_dos_check" ]; the
   exit 2
 fi
 build=$(realpath "$1")
-command -v dosbox >/dev/null || { echo "FAIL: no dosbox (scripts/setup.sh installs it)" >&2; exit 1; }
-command -v nasm >/dev/null || { echo "FAIL: no nasm (scripts/setup.sh installs it)" >&2; exit 1; }
-work=$(mktemp -d)
-dosbox_pid=""
-trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
+need_tools dosbox nasm
+scratch_beside_dosbox
 
 fail() {
   local keep
