@@ -104,7 +104,9 @@ bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     k = h / d;
   }
 
-  bool whole = true;
+  const long start = dos_seek(handle, 0, 1);
+  long length = 4;
+  bool whole = start >= 0;
   if (!put16(d)) {
     bell();
     whole = false;
@@ -132,6 +134,13 @@ bool getimag(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       whole = false;
     }
     mem_free(block);
+    length += 2 + static_cast<long>(n);
+  }
+  // DOSBox may count bytes as written that its full host disk then could not keep; the file's
+  // length tells.
+  if (whole && dos_seek(handle, 0, 2) != start + length) {
+    bell();
+    whole = false;
   }
   return whole;
 }

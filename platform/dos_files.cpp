@@ -193,7 +193,7 @@ long DosFiles::write(int handle, const void* buf, size_t n) {
     if (r <= 0) break;
     put += static_cast<size_t>(r);
   }
-  return static_cast<long>(put);
+  return static_cast<long>(faults.short_writes_hidden ? n : put);
 }
 
 long DosFiles::seek(int handle, long offset, int whence) {

@@ -26,6 +26,8 @@ class DosFiles {
     bool fail_seek = false;
     bool fail_close = false;
     long write_budget = -1;  // bytes that may still be written; -1 for no limit
+    // A write cut short still reports every byte, as DOSBox does when its host's disk is full.
+    bool short_writes_hidden = false;
   };
 
   ~DosFiles();

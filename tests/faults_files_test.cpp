@@ -273,34 +273,44 @@ TEST_P(FullDiskInASaveFile, AtAnyByteOfASaveFileTheScreenIsTheSameOpenAndComesBa
   auto bytes = std::make_shared<std::string>();
   // One pass from the main loop; a budget of -1 is the pass with room on the disk, which tells
   // what the file and the open screen are.
-  std::function<void(long)> pass = [&](long budget) {
+  // A short write is reported as DOS reports it, or hidden as DOSBox may hide it.
+  std::function<void(long, bool)> pass = [&](long budget, bool hidden) {
     auto before = std::make_shared<Pixels>();
     host.check([before](Machine& mm) { *before = pixels(mm); });
     c.reach(host);
-    host.check([budget](Machine& mm) { mm.files.faults.write_budget = budget; });
+    host.check([budget, hidden](Machine& mm) {
+      mm.files.faults.write_budget = budget;
+      mm.files.faults.short_writes_hidden = hidden;
+    });
     c.open(host);
     host.check([=, &c](Machine& mm) {
       mm.files.faults.write_budget = -1;
+      mm.files.faults.short_writes_hidden = false;
       if (budget < 0) {
         *open_screen = pixels(mm);
         *bytes = read_file(c.file);
         return;
       }
-      EXPECT_EQ(compare(mm, *open_screen, "full-disk-open"), "same") << budget;
-      EXPECT_EQ(fs::exists(c.file), budget >= static_cast<long>(bytes->size())) << budget;
+      EXPECT_EQ(compare(mm, *open_screen, "full-disk-open"), "same")
+          << budget << (hidden ? ", hidden" : "");
+      EXPECT_EQ(fs::exists(c.file), budget >= static_cast<long>(bytes->size()))
+          << budget << (hidden ? ", hidden" : "");
     });
     c.close(host);
     host.check([=, &c](Machine& mm) {
-      EXPECT_EQ(compare(mm, *before, "full-disk-closed"), "same") << budget;
+      EXPECT_EQ(compare(mm, *before, "full-disk-closed"), "same")
+          << budget << (hidden ? ", hidden" : "");
       EXPECT_FALSE(fs::exists(c.file));
       EXPECT_EQ(mm.heap.in_use(), 0u);
       EXPECT_EQ(mm.files.open_count(), 1u) << "the main window's file alone";
     });
   };
-  pass(-1);
+  pass(-1, false);
   host.check([&](Machine&) {
     ASSERT_GT(bytes->size(), 6u);
-    for (long n : budgets(*bytes)) pass(n);
+    for (bool hidden : {false, true}) {
+      for (long n : budgets(*bytes)) pass(n, hidden);
+    }
     host.key(kAltX);
   });
 

@@ -123,15 +123,19 @@ const char* reason_of(int code) {
 }
 
 // Writes the text to the open file with every line feed made CR LF; false when not all of it
-// went (a full disk).
+// went (a full disk). DOS reports a full disk as a short count, but DOSBox may count bytes as
+// written that its host then could not keep: the file's length, which a seek to its end gives,
+// must also come out as the count.
 bool write_lines(int h, const char* text) {
   char out[128];
   unsigned n = 0;
+  long total = 0;
   for (const char* c = text;; ++c) {
     if (*c == '\0' || n + 2 > sizeof out) {
       if (dos_write(h, out, n) != static_cast<long>(n)) return false;
+      total += n;
       n = 0;
-      if (*c == '\0') return true;
+      if (*c == '\0') return dos_seek(h, 0, 2) == total;
     }
     if (*c == '\n') out[n++] = '\r';
     out[n++] = *c;

@@ -11,11 +11,31 @@ need_tools() {
   done
 }
 
-# Makes the scratch folder $work; on exit DOSBox and Xvfb are stopped and the folder removed.
+# Makes the scratch folder $work; on exit DOSBox and Xvfb are stopped, the full drives unmounted
+# and the folder removed.
 scratch_beside_dosbox() {
   work=$(mktemp -d)
   dosbox_pid=""
-  trap 'stop_dosbox; stop_xvfb; rm -rf "$work"' EXIT
+  full_drives=()
+  trap 'stop_dosbox; stop_xvfb; unmount_full_drives; rm -rf "$work"' EXIT
+}
+
+# Makes the folder $1 a drive of 1 MiB (a tmpfs, which only root can mount) holding the files
+# named after it, then fills it until not a byte is free.
+full_drive() {
+  local dir=$1
+  shift
+  mount -t tmpfs -o size=1m,mode=0755 kervo-full "$dir"
+  full_drives+=("$dir")
+  cp "$@" "$dir"/
+  dd if=/dev/zero of="$dir/FILL" bs=4k 2>/dev/null || true
+  [ "$(df --output=avail -B1 "$dir" | tail -n 1 | tr -d ' ')" = 0 ]
+}
+
+unmount_full_drives() {
+  local dir
+  for dir in "${full_drives[@]}"; do umount "$dir" 2>/dev/null || true; done
+  full_drives=()
 }
 
 # The settings the DOS tests run DOSBox with, on standard output: windowed at the mode's own size

@@ -140,6 +140,28 @@ click 280 310
 shot saved
 rclick 400 400"
 declare -A taken=([unwritable]='temp1.$$$ mfile.$$$ meffects.$$$ tempsav.$$$')
+# A drive with not a byte free, where an older OLD.MSH must stay whole: DOSBox counts bytes as
+# written that its host cannot keep. The areas are kept in memory, the save says it failed, and
+# the editor goes on as on the desktop's full disk.
+scripts[full]="shot opened
+key alt+f
+shot file-menu
+key Escape
+shot file-closed
+key alt+f
+key Down
+key Return
+type old
+key Return
+click 280 310
+shot cannot-write
+key Return
+shot after
+key alt+x"
+opens[full]=hand.msh
+declare -A full=([full]=old.msh)
+cp "$root/data/pointers/hand.msh" "$work/hand.msh"
+cp "$root/docs/arrow.msh" "$work/old.msh"
 
 # No mouse driver: interrupt 33h at 0000:0000, or at an IRET.
 keys_only="shot start
@@ -174,10 +196,15 @@ differ() {
 
 start_xvfb
 scenarios=("$@")
-[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken unwritable no-driver
+[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken unwritable full no-driver
   no-driver-iret)
 for name in "${scenarios[@]}"; do
   [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
+  older=${full[$name]:-}
+  if [ -n "$older" ] && [ "$(id -u)" != 0 ]; then
+    echo "skipped: $name (a full drive is a tmpfs, which only root can mount)"
+    continue
+  fi
   dir="$work/$name"
   mkdir -p "$dir/dos" "$dir/desk" "$dir/want" "$dir/home"
   printf '%s\n' "${scripts[$name]}" | sed '/^$/d' >"$dir/script"
@@ -189,7 +216,12 @@ for name in "${scenarios[@]}"; do
     cp "$work/$file" "$dir/desk/$file"
     cp "$work/$file" "$dir/dos/$(echo "$file" | tr '[:lower:]' '[:upper:]')"
   fi
-  (cd "$dir/desk" && "$build/kervo_dos_screens" "$dir/script" "$dir/want" ${file:+"$file"}) 2>"$dir/desk.log" ||
+  if [ -n "$older" ]; then
+    cp "$work/$older" "$dir/desk/$older"
+    cp "$work/$older" "$dir/dos/$(echo "$older" | tr '[:lower:]' '[:upper:]')"
+  fi
+  (cd "$dir/desk" && "$build/kervo_dos_screens" ${older:+--full} "$dir/script" "$dir/want" \
+    ${file:+"$file"}) 2>"$dir/desk.log" ||
     fail "$name: the scripted host did not run the script"
   cp "$com" "$dir/dos/KERVO.COM"
   run="KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
@@ -204,10 +236,18 @@ for name in "${scenarios[@]}"; do
     echo "@ECHO OFF"
     echo "$run"
     for s in 255 1 0; do echo "IF ERRORLEVEL $s GOTO S$s"; done
-    for s in 255 1 0; do printf ':S%s\nECHO %s>STATUS.TXT\nGOTO END\n' "$s" "$s"; done
+    # The status needs room on a full drive.
+    for s in 255 1 0; do
+      printf ':S%s\n%sECHO %s>STATUS.TXT\nGOTO END\n' "$s" "${older:+DEL FILL$'\n'}" "$s"
+    done
     echo ":END"
     echo "EXIT"
   } | sed 's/$/\r/' >"$dir/dos/RUN.BAT"
+  if [ -n "$older" ]; then
+    mv "$dir/dos" "$dir/ready"
+    mkdir "$dir/dos"
+    full_drive "$dir/dos" "$dir/ready"/* || fail "$name: the drive could not be filled"
+  fi
   dosbox_conf "$dir/dos" RUN.BAT >"$dir/dosbox.conf"
   HOME="$dir/home" SDL_AUDIODRIVER=dummy timeout -k 5 300 \
     dosbox -conf "$dir/dosbox.conf" -noconsole >"$dir/dosbox.log" 2>&1 &
@@ -261,7 +301,8 @@ for name in "${scenarios[@]}"; do
   got=$(tr -d '\r\n ' <"$dir/dos/STATUS.TXT" 2>/dev/null || echo none)
   [ "$got" = "$(cat "$dir/want/status")" ] ||
     fail "$name: exit status $got, where the desktop editor ends with $(cat "$dir/want/status")"
-  rm -f "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT" "$dir/dos/NODRV.COM"
+  rm -f "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT" "$dir/dos/NODRV.COM" \
+    "$dir/dos/FILL"
   left=$(cd "$dir/dos" && ls -A | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
   [ "$left" = "$(cd "$dir/desk" && ls -A | sort | tr '\n' ' ')" ] ||
     fail "$name: the folder holds '$left', the desktop's '$(cd "$dir/desk" && ls -A | tr '\n' ' ')'"

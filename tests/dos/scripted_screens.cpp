@@ -2,11 +2,12 @@
 // kervo_com.sh plays the same script into KERVO.COM in DOSBox, and writes the screens that the
 // script asks for, without the pointer, and the exit status. The files the editor writes go to
 // the current directory.
-// Usage: kervo_dos_screens SCRIPT OUTDIR [FILE.msh]
+// Usage: kervo_dos_screens [--full] SCRIPT OUTDIR [FILE.msh]
 // Script lines: "key NAME" (alt+e, alt+f, alt+x, Down, Up, Return, Escape, Tab, F1, F2), "type
 // TEXT", "click X Y", "rclick X Y", "shot NAME". OUTDIR gets NAME.png for each shot and status
 // (the exit status, or "none" when the editor still runs when the script ends). With FILE.msh the
-// editor starts as `kervo FILE.msh` does: a file it cannot open ends it with status 1.
+// editor starts as `kervo FILE.msh` does: a file it cannot open ends it with status 1. With
+// --full the disk takes no byte: every write comes up short.
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -47,14 +48,20 @@ const std::map<std::string, Key> kKeys = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool full = argc > 1 && std::string(argv[1]) == "--full";
+  if (full) {
+    --argc;
+    ++argv;
+  }
   if (argc != 3 && argc != 4) {
-    std::cerr << "usage: kervo_dos_screens SCRIPT OUTDIR [FILE.msh]\n";
+    std::cerr << "usage: kervo_dos_screens [--full] SCRIPT OUTDIR [FILE.msh]\n";
     return 2;
   }
   std::ifstream script(argv[1]);
   const std::string out = argv[2];
   kervo::ScriptedHost host;
   kervo::Machine pc(host);
+  if (full) pc.files.faults.write_budget = 0;
   std::string line;
   int n = 0;
   while (std::getline(script, line)) {
