@@ -12,8 +12,8 @@
 #include "input/input.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "gui/gui.h"
 #include "platform/dos.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

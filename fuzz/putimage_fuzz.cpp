@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

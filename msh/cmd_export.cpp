@@ -9,7 +9,7 @@
 #include "msh/usage.h"
 #include "msh/xbm.h"
 #include "msh/xcursor.h"
-#include "platform/safe_file.h"
+#include "platform/desktop/safe_file.h"
 
 namespace kervo::msh {
 

@@ -1,5 +1,5 @@
 #include "editor/export.h"
-#include "editor/msh_file.h"
+#include "app/msh_file.h"
 #include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
@@ -10,7 +10,7 @@
 #include "msh/usage.h"
 #include "msh/xbm_reader.h"
 #include "msh/xcursor_reader.h"
-#include "platform/text_file.h"
+#include "platform/desktop/line_ends.h"
 
 namespace kervo::msh {
 

@@ -3,7 +3,7 @@
 #include "msh/load.h"
 #include "msh/try_screen.h"
 #include "msh/usage.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::msh {
 

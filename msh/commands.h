@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "msh/console.h"
-#include "platform/host.h"
+#include "platform/pc/host.h"
 
 namespace kervo::msh {
 

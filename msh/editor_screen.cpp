@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "editor/editor.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::msh {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "editor/shown_name.h"
-#include "platform/host/png.h"
-#include "platform/safe_file.h"
+#include "platform/desktop/png.h"
+#include "platform/desktop/safe_file.h"
 
 namespace kervo::msh {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "msh/console.h"
-#include "platform/host/image.h"
+#include "platform/desktop/image.h"
 
 namespace kervo::msh {
 

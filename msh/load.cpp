@@ -1,6 +1,6 @@
 #include "msh/load.h"
 
-#include "editor/msh_file.h"
+#include "app/msh_file.h"
 
 namespace kervo::msh {
 

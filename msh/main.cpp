@@ -6,7 +6,7 @@
 
 #include "msh/commands.h"
 #ifdef KERVO_WITH_WINDOW
-#include "platform/host/sdl_window.h"
+#include "host/sdl/window.h"
 #endif
 
 namespace {

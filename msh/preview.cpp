@@ -7,8 +7,8 @@
 #include "msh/editor_screen.h"
 #include "msh/preview_layout.h"
 #include "platform/graphics.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::msh {
 

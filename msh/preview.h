@@ -3,7 +3,7 @@
 #include <string>
 
 #include "msh/screen_palette.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "platform/pointer_shape.h"
 
 namespace kervo::msh {

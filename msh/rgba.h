@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "platform/pointer_shape.h"
 
 namespace kervo::msh {

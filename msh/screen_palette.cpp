@@ -1,7 +1,7 @@
 #include "msh/screen_palette.h"
 
 #include "gui/gui.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::msh {
 

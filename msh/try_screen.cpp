@@ -4,7 +4,7 @@
 #include "input/input.h"
 #include "platform/geometry.h"
 #include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::msh {
 

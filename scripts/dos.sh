@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds KERVO.COM, the editor as a real DOS program (a tiny-model .COM for a 386 or later), from
-# the same editor/, gui/ and input/ sources as the desktop program, over platform/dos/ in place of
+# the same editor/, gui/ and input/ sources as the desktop program, over platform/com/ in place of
 # the emulated PC: clang and the LLVM linker, with a linker script and a start of our own. The
 # build fails when the program and its data pass 60 KB of the 64 KB segment.
 # Usage: scripts/dos.sh [OPTIONS]                  builds DIR/KERVO.COM
@@ -37,10 +37,10 @@ version=$(sed -n 's/^project(kervo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists
 # run-time type information, no static constructors (the linker script refuses them).
 flags=(-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables -fno-stack-protector -Os -ffunction-sections -fdata-sections
-  -std=c++20 -nostdlib -nostdinc++ -nostdlibinc -isystem "$root/platform/dos/include" -I "$root"
+  -std=c++20 -nostdlib -nostdinc++ -nostdlibinc -isystem "$root/platform/com/include" -I "$root"
   -Wall -Wextra "${werror[@]}" "-DKERVO_VERSION=\"$version\"")
 sources=(
-  editor/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
+  app/dos_main.cpp editor/editor.cpp editor/export.cpp editor/grid.cpp editor/menubar.cpp
   editor/arguments.cpp editor/c_tokens.cpp editor/msh_reader.cpp editor/savedialog.cpp
   editor/version.cpp
   gui/areasave.cpp gui/menu.cpp gui/palette.cpp gui/pushbutton.cpp gui/saveimage.cpp
@@ -48,18 +48,18 @@ sources=(
   input/keyboard.cpp input/mouse.cpp
   platform/font.cpp platform/font_glyphs.cpp platform/geometry.cpp platform/image_block.cpp
   platform/pointer_shape.cpp
-  platform/dos/bios.cpp platform/dos/files.cpp platform/dos/flood.cpp platform/dos/memory.cpp
-  platform/dos/start.cpp platform/dos/string.cpp platform/dos/vga.cpp)
+  platform/com/dos.cpp platform/com/dos_files.cpp platform/com/flood.cpp platform/com/memory.cpp
+  platform/com/start.cpp platform/com/string.cpp platform/com/graphics.cpp)
 mkdir -p "$build/obj"
 cd "$root"
-clang -m16 -march=i386 -c platform/dos/start.S -o "$build/obj/start.o"
+clang -m16 -march=i386 -c platform/com/start.S -o "$build/obj/start.o"
 objects=("$build/obj/start.o")
 for s in "${sources[@]}"; do
   o="$build/obj/$(echo "${s%.cpp}" | tr / _).o"
   clang++ "${flags[@]}" -c "$s" -o "$o"
   objects+=("$o")
 done
-ld.lld -m elf_i386 -T platform/dos/kervo.ld --gc-sections -o "$build/kervo.elf" "${objects[@]}"
+ld.lld -m elf_i386 -T platform/com/kervo.ld --gc-sections -o "$build/kervo.elf" "${objects[@]}"
 llvm-objcopy -O binary "$build/kervo.elf" "$build/KERVO.COM"
 echo "$build/KERVO.COM: $(stat -c %s "$build/KERVO.COM") bytes"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/host/clock_ticks.h"
+#include "host/clock_ticks.h"
 
 namespace kervo {
 namespace {

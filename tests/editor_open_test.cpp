@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/msh_file.h"
+#include "app/msh_file.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
 #include "tests/msh_support.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 #include "tests/keys.h"
 #include "tests/support.h"
 

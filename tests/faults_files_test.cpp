@@ -16,7 +16,7 @@
 #include <set>
 
 #include "editor/editor.h"
-#include "platform/graphics_surface.h"
+#include "platform/pc/graphics_surface.h"
 #include "tests/editor_areas.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"

@@ -18,7 +18,7 @@
 
 #include "editor/editor.h"
 #include "platform/dos.h"
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "tests/editor_areas.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/bios_keys.h"
+#include "platform/pc/bios_keys.h"
 #include "tests/editor_script.h"
 #include "tests/keys.h"
 #include "tests/support.h"

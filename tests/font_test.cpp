@@ -6,7 +6,7 @@
 
 #include "input/input.h"
 #include "platform/graphics.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/font_sizes.h"
 #include "tests/support.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "platform/pointer_shape.h"
 #include "tests/editor_script.h"
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard_bios.h"
+#include "platform/pc/keyboard_bios.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/bios_keys.h"
+#include "platform/pc/bios_keys.h"
 #include "tests/editor_script.h"
 #include "tests/support.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/bios_keys.h"
+#include "platform/pc/bios_keys.h"
 
 namespace kervo::test {
 

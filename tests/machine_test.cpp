@@ -1,4 +1,4 @@
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/graphics.h"
-#include "platform/host/scripted_host.h"
+#include "host/scripted/scripted_host.h"
 
 namespace kervo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/msh_reader.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 

@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor/msh_reader.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"

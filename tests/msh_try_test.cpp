@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "msh/try_screen.h"
-#include "platform/host/png.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "platform/desktop/png.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 #include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 // Another editor in the same folder, in a process of its own: forked before the test's own editor
 // runs, it waits until the test says "start", then runs the whole editor on a scripted host of

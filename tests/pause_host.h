@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 #include "tests/support.h"
 
 namespace kervo::test {

@@ -1,4 +1,4 @@
-#include "platform/host/placement.h"
+#include "host/placement.h"
 
 #include <gtest/gtest.h>
 

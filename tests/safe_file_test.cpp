@@ -1,4 +1,4 @@
-#include "platform/safe_file.h"
+#include "platform/desktop/safe_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

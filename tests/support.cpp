@@ -10,7 +10,7 @@
 #include "gui/gui.h"
 #include "input/input.h"
 #include "platform/graphics.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 
 namespace kervo::test {
 

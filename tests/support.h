@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/host/png.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "platform/pc/framebuffer.h"
+#include "platform/desktop/png.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace kervo::test {
 

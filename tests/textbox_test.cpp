@@ -5,9 +5,9 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/bios_keys.h"
+#include "platform/pc/bios_keys.h"
 #include "platform/graphics.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/keys.h"
 #include "tests/support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_line.h"
+#include "app/command_line.h"
 #include "msh/commands.h"
 #include "web/folders.h"
 

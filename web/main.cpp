@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/command_line.h"
+#include "app/command_line.h"
 #include "editor/editor.h"
-#include "platform/host/web_page.h"
-#include "platform/machine.h"
+#include "host/web/page.h"
+#include "platform/pc/machine.h"
 #include "web/folders.h"
 
 // The editor in the page. Its command line is the one file the page opens, if any, read as the

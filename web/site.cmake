@@ -3,10 +3,10 @@
 # server can serve the folder as it is.
 set(site ${CMAKE_BINARY_DIR}/site)
 kervo_sources(web_host_sources
-  platform/host/web_events.cpp
-  platform/host/web_keyboard.cpp
-  platform/host/web_keys.cpp
-  platform/host/web_page.cpp)
+  host/web/events.cpp
+  host/web/keyboard.cpp
+  host/web/keys.cpp
+  host/web/page.cpp)
 add_library(kervo_web_host STATIC ${web_host_sources})
 target_link_libraries(kervo_web_host PUBLIC kervo_platform)
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 
 namespace kervo::test {
 

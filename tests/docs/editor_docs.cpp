@@ -8,7 +8,7 @@
 #include "gui/gui.h"
 #include "input/input.h"
 #include "platform/graphics.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/docs/docs.h"
 #include "tests/keys.h"
 #include "tests/msh_support.h"

@@ -4,9 +4,9 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/bios_keys.h"
+#include "platform/pc/bios_keys.h"
 #include "platform/graphics.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 #include "tests/docs/docs.h"
 #include "tests/font_sizes.h"
 #include "tests/pause_host.h"

@@ -13,7 +13,7 @@
 #include "msh/args.h"
 #include "msh/console.h"
 #include "msh/load.h"
-#include "platform/host/png.h"
+#include "platform/desktop/png.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/host/sdl_keyboard.h"
-#include "platform/machine.h"
+#include "platform/pc/host.h"
+#include "host/sdl/keyboard.h"
+#include "platform/pc/machine.h"
 #include "platform/regs.h"
 
 namespace kervo {

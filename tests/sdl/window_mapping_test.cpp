@@ -5,8 +5,8 @@
 
 #include "input/input.h"
 #include "platform/graphics.h"
-#include "platform/host/sdl_window.h"
-#include "platform/machine.h"
+#include "host/sdl/window.h"
+#include "platform/pc/machine.h"
 
 namespace kervo {
 namespace {

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/bios_keys.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "platform/pc/bios_keys.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 #include "tests/grid_model.h"
 #include "tests/keys.h"
 

@@ -2,8 +2,8 @@
 // BIOS reports (interrupt 16h function 0) goes to standard output as AX in four hex digits.
 #include <cstdio>
 
-#include "platform/host/web_page.h"
-#include "platform/machine.h"
+#include "host/web/page.h"
+#include "platform/pc/machine.h"
 #include "platform/regs.h"
 
 int main() {

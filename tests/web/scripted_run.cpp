@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "editor/msh_file.h"
-#include "platform/host/png.h"
-#include "platform/host/scripted_host.h"
-#include "platform/machine.h"
+#include "app/msh_file.h"
+#include "platform/desktop/png.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/pc/machine.h"
 
 namespace {
 
