@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
-#include "editor/arguments.h"
 #include "app/msh_file.h"
+#include "editor/arguments.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/graphics.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/graphics.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "editor/grid.h"
 #include "editor/savedialog.h"
 #include "gui/gui.h"
+#include "host/scripted/scripted_host.h"
 #include "input/input.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "host/scripted/scripted_host.h"
 #include "platform/pc/machine.h"
 
 namespace {

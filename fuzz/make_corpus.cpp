@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "host/scripted/scripted_host.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "host/scripted/scripted_host.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "gui/gui.h"
-#include "platform/dos.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/dos.h"
 #include "platform/pc/machine.h"
 
 namespace {

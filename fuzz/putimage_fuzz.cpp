@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/graphics.h"
 #include "platform/pc/machine.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "editor/export.h"
 #include "app/msh_file.h"
+#include "editor/export.h"
 #include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"

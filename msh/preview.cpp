@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "host/scripted/scripted_host.h"
 #include "input/input.h"
 #include "msh/editor_screen.h"
 #include "msh/preview_layout.h"
 #include "platform/graphics.h"
-#include "host/scripted/scripted_host.h"
 #include "platform/pc/machine.h"
 
 namespace kervo::msh {

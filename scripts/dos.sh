@@ -48,7 +48,7 @@ sources=(
   input/keyboard.cpp input/mouse.cpp
   platform/font.cpp platform/font_glyphs.cpp platform/geometry.cpp platform/image_block.cpp
   platform/pointer_shape.cpp
-  platform/com/dos.cpp platform/com/dos_files.cpp platform/com/flood.cpp platform/com/memory.cpp
+  platform/com/dos.cpp platform/com/dos_files.cpp platform/com/regs.cpp platform/com/flood.cpp platform/com/memory.cpp
   platform/com/start.cpp platform/com/string.cpp platform/com/graphics.cpp)
 mkdir -p "$build/obj"
 cd "$root"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
 #include "app/msh_file.h"
+#include "editor/editor.h"
 #include "tests/editor_script.h"
 #include "tests/grid_model.h"
 #include "tests/msh_support.h"

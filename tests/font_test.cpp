@@ -5,8 +5,8 @@
 #include <string>
 
 #include "input/input.h"
-#include "platform/graphics.h"
 #include "platform/desktop/png.h"
+#include "platform/graphics.h"
 #include "tests/font_sizes.h"
 #include "tests/support.h"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/graphics.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/graphics.h"
 
 namespace kervo {
 namespace {

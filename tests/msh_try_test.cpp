@@ -2,10 +2,11 @@
 
 #include <memory>
 
+#include "host/scripted/scripted_host.h"
 #include "msh/try_screen.h"
 #include "platform/desktop/png.h"
-#include "host/scripted/scripted_host.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/screenshot.h"
 #include "tests/keys.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"

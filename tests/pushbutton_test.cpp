@@ -7,8 +7,8 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/graphics.h"
 #include "platform/desktop/png.h"
+#include "platform/graphics.h"
 #include "tests/pause_host.h"
 #include "tests/support.h"
 

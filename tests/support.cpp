@@ -9,8 +9,9 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/graphics.h"
 #include "platform/desktop/png.h"
+#include "platform/graphics.h"
+#include "platform/pc/screenshot.h"
 
 namespace kervo::test {
 

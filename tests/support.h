@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/framebuffer.h"
-#include "platform/desktop/png.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/desktop/png.h"
+#include "platform/pc/framebuffer.h"
 #include "platform/pc/machine.h"
 
 namespace kervo::test {

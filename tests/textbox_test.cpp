@@ -5,9 +5,9 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/pc/bios_keys.h"
-#include "platform/graphics.h"
 #include "platform/desktop/png.h"
+#include "platform/graphics.h"
+#include "platform/pc/bios_keys.h"
 #include "tests/keys.h"
 #include "tests/support.h"
 

@@ -8,13 +8,13 @@ kervo_sources(web_host_sources
   host/web/keys.cpp
   host/web/page.cpp)
 add_library(kervo_web_host STATIC ${web_host_sources})
-target_link_libraries(kervo_web_host PUBLIC kervo_platform)
+target_link_libraries(kervo_web_host PUBLIC kervo_host)
 
 add_executable(kervo_web
   web/companion.cpp
   web/folders.cpp
   web/main.cpp)
-target_link_libraries(kervo_web PRIVATE kervo_editor kervo_msh kervo_web_host)
+target_link_libraries(kervo_web PRIVATE kervo_app kervo_msh kervo_web_host)
 set_target_properties(kervo_web PROPERTIES OUTPUT_NAME kervo RUNTIME_OUTPUT_DIRECTORY ${site})
 # The program blocks in its own loops: ASYNCIFY lets it yield to the browser where it waits.
 # The page starts it once the folder has come out of IndexedDB.

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/pc/bios_keys.h"
 #include "host/key_press.h"
+#include "platform/pc/bios_keys.h"
 #include "platform/pc/machine.h"
 
 namespace kervo {

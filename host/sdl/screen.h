@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/geometry.h"
 #include "host/placement.h"
+#include "platform/geometry.h"
 
 namespace kervo {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/pc/host.h"
 #include "host/clock_ticks.h"
+#include "platform/pc/host.h"
 
 union SDL_Event;
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pc/host.h"
 #include "host/clock_ticks.h"
 #include "host/damage.h"
 #include "host/host_mouse.h"
+#include "platform/pc/host.h"
 
 namespace kervo {
 

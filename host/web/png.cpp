@@ -1,8 +1,9 @@
+#include "platform/desktop/png.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
 
-#include "platform/desktop/png.h"
 #include "host/web/canvas.h"
 
 namespace kervo {

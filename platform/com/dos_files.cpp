@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "platform/dos.h"
 #include "platform/com/machine.h"
+#include "platform/dos.h"
 
-using kervo::pc::call;
-using kervo::pc::Regs;
+using kervo::com::call;
+using kervo::com::Regs;
 
 namespace {
 
@@ -40,8 +40,8 @@ long file_call(uint32_t ax, uint32_t bx, uint32_t cx, const void* dx) {
   r.ax = ax;
   r.bx = bx;
   r.cx = cx;
-  r.dx = kervo::pc::offset(dx);
-  kervo::pc::call<0x21>(r);
+  r.dx = kervo::com::offset(dx);
+  kervo::com::call<0x21>(r);
   return result(r);
 }
 
@@ -144,7 +144,7 @@ bool write_lines(int h, const char* text) {
 
 // DOS 56h: the old name in DS:DX, the new one in ES:DI (ES is the program's segment).
 bool rename_file(const char* from, const char* to) {
-  uint32_t ax = 0x5600, dx = kervo::pc::offset(from), di = kervo::pc::offset(to);
+  uint32_t ax = 0x5600, dx = kervo::com::offset(from), di = kervo::com::offset(to);
   bool cf;
   asm volatile("int $0x21\n\tsetc %[cf]"
                : "+a"(ax), "+d"(dx), "+D"(di), [cf] "=qm"(cf)

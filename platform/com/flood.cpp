@@ -1,5 +1,5 @@
-#include "platform/dos.h"
 #include "platform/com/machine.h"
+#include "platform/dos.h"
 #include "platform/geometry.h"
 #include "platform/graphics.h"
 
@@ -23,13 +23,13 @@ uint32_t bit_at(int x, int y) {
 }
 bool visited(int x, int y) {
   const uint32_t b = bit_at(x, y);
-  kervo::pc::set_gs(visits);
-  return (*kervo::pc::gs_at(b / 8) >> (b % 8) & 1) != 0;
+  kervo::com::set_gs(visits);
+  return (*kervo::com::gs_at(b / 8) >> (b % 8) & 1) != 0;
 }
 void visit(int x, int y) {
   const uint32_t b = bit_at(x, y);
-  kervo::pc::set_gs(visits);
-  *kervo::pc::gs_at(b / 8) = static_cast<uint8_t>(*kervo::pc::gs_at(b / 8) | (1 << (b % 8)));
+  kervo::com::set_gs(visits);
+  *kervo::com::gs_at(b / 8) = static_cast<uint8_t>(*kervo::com::gs_at(b / 8) | (1 << (b % 8)));
 }
 
 }  // namespace
@@ -38,14 +38,14 @@ void floodfill(int x, int y, int border) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
   border &= 0x0F;
   if (getpixel(x, y) == static_cast<unsigned>(border)) return;
-  if (visits == 0) visits = kervo::pc::dos_allocate(kVisitBytes);
-  if (seeds == 0) seeds = kervo::pc::dos_allocate(kSeeds * 4);
+  if (visits == 0) visits = kervo::com::dos_allocate(kVisitBytes);
+  if (seeds == 0) seeds = kervo::com::dos_allocate(kSeeds * 4);
   if (visits == 0 || seeds == 0) {
     bell();  // no memory for the fill
     return;
   }
-  kervo::pc::set_gs(visits);
-  for (uint32_t i = 0; i < kVisitBytes; ++i) *kervo::pc::gs_at(i) = 0;
+  kervo::com::set_gs(visits);
+  for (uint32_t i = 0; i < kVisitBytes; ++i) *kervo::com::gs_at(i) = 0;
 
   auto open = [border](int px, int py) {
     return getpixel(px, py) != static_cast<unsigned>(border) && !visited(px, py);

@@ -1,8 +1,9 @@
+#include "platform/graphics.h"
+
 #include <cstring>
 
 #include "platform/com/machine.h"
 #include "platform/geometry.h"
-#include "platform/graphics.h"
 #include "platform/image_block.h"
 #include "platform/strokes.h"
 
@@ -13,7 +14,7 @@
 
 using kervo::kScreenHeight;
 using kervo::kScreenWidth;
-using kervo::pc::out;
+using kervo::com::out;
 
 namespace {
 
@@ -31,13 +32,13 @@ void map_mask(uint8_t planes) {
   out(0x3C4, 2);
   out(0x3C5, planes);
 }
-kervo::pc::fs_byte* vram(int x, int y) {
-  return kervo::pc::fs_at(static_cast<uint32_t>(y * kRowBytes + x / 8));
+kervo::com::fs_byte* vram(int x, int y) {
+  return kervo::com::fs_at(static_cast<uint32_t>(y * kRowBytes + x / 8));
 }
 
 // Write mode 0, all planes, the set/reset colour c for every plane.
 void pen(int c) {
-  kervo::pc::set_fs(0xA000);
+  kervo::com::set_fs(0xA000);
   map_mask(0x0F);
   graphics_register(5, 0);
   graphics_register(3, 0);
@@ -49,7 +50,7 @@ void pen(int c) {
 // that keep the others.
 void write_bits(int x, int y, uint8_t bits) {
   graphics_register(8, bits);
-  kervo::pc::fs_byte* p = vram(x, y);
+  kervo::com::fs_byte* p = vram(x, y);
   (void)*p;
   *p = 0xFF;
 }
@@ -88,21 +89,21 @@ int pixel_of(const uint8_t planes[4], int x) {
 }  // namespace
 
 void initgraph(int* /*driver*/, int* /*mode*/, const char* /*path*/) {
-  kervo::pc::Regs r;
+  kervo::com::Regs r;
   r.ax = 0x0012;
-  kervo::pc::call<0x10>(r);
-  kervo::pc::graphics_on = true;
+  kervo::com::call<0x10>(r);
+  kervo::com::graphics_on = true;
   colour = 15;
   fill_colour = 15;
   text_size = {};
 }
 
 void closegraph() {
-  if (!kervo::pc::graphics_on) return;
-  kervo::pc::Regs r;
+  if (!kervo::com::graphics_on) return;
+  kervo::com::Regs r;
   r.ax = 0x0003;
-  kervo::pc::call<0x10>(r);
-  kervo::pc::graphics_on = false;
+  kervo::com::call<0x10>(r);
+  kervo::com::graphics_on = false;
 }
 
 void setcolor(int c) {
@@ -165,7 +166,7 @@ int textheight(const char* /*text*/) {
 
 unsigned getpixel(int x, int y) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-  kervo::pc::set_fs(0xA000);
+  kervo::com::set_fs(0xA000);
   uint8_t planes[4];
   read_planes(x, y, planes);
   return static_cast<unsigned>(pixel_of(planes, x));
@@ -180,7 +181,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   const int h = bottom - top + 1 > 0 ? bottom - top + 1 : 0;
   kervo::put_image_header(bitmap, w, h);
   uint8_t* p = static_cast<uint8_t*>(bitmap) + kervo::kImageHeader;
-  kervo::pc::set_fs(0xA000);
+  kervo::com::set_fs(0xA000);
   for (int row = 0; row < h; ++row) {
     const int y = top + row;
     uint8_t planes[4] = {};
@@ -226,7 +227,7 @@ void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
         }
       }
       graphics_register(8, bits);
-      kervo::pc::fs_byte* q = vram(x0, y);
+      kervo::com::fs_byte* q = vram(x0, y);
       (void)*q;
       for (int p = 0; p < 4; ++p) {
         map_mask(static_cast<uint8_t>(1 << p));

@@ -5,7 +5,7 @@
 // The real PC as the DOS build reaches it: software interrupts, ports and the segment registers
 // beyond DS (FS for the VGA's memory, GS for far memory). The program is a tiny-model .COM: code,
 // data and stack share one 64 KB segment, so a pointer's value is its offset there.
-namespace kervo::pc {
+namespace kervo::com {
 
 struct Regs {
   uint32_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -67,4 +67,4 @@ void dos_release(uint16_t segment);
 // Whether the graphics mode is on (initgraph to closegraph).
 extern bool graphics_on;
 
-}  // namespace kervo::pc
+}  // namespace kervo::com

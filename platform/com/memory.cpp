@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dos.h"
 #include "platform/com/machine.h"
+#include "platform/dos.h"
 
 // The heap for image blocks: the rest of the program's segment, from the end of its data to the
 // stack, first fit, each block behind a header of its size and whether it is taken. The stack
@@ -72,7 +72,7 @@ void mem_free(void* block) {
   }
 }
 
-namespace kervo::pc {
+namespace kervo::com {
 
 uint16_t dos_allocate(uint32_t bytes) {
   Regs r;
@@ -90,25 +90,25 @@ void dos_release(uint16_t segment) {
   call<0x21>(r);
 }
 
-}  // namespace kervo::pc
+}  // namespace kervo::com
 
 uint16_t far_alloc(uint32_t bytes) {
-  return kervo::pc::dos_allocate(bytes);
+  return kervo::com::dos_allocate(bytes);
 }
 
 void far_free(uint16_t block) {
-  if (block != 0) kervo::pc::dos_release(block);
+  if (block != 0) kervo::com::dos_release(block);
 }
 
 // The segment is moved on by whole paragraphs so that the offsets stay within 64 KB.
 void far_put(uint16_t block, uint32_t at, const void* from, unsigned n) {
-  kervo::pc::set_gs(static_cast<uint16_t>(block + (at >> 4)));
+  kervo::com::set_gs(static_cast<uint16_t>(block + (at >> 4)));
   const auto* s = static_cast<const uint8_t*>(from);
-  for (unsigned i = 0; i < n; ++i) *kervo::pc::gs_at((at & 15) + i) = s[i];
+  for (unsigned i = 0; i < n; ++i) *kervo::com::gs_at((at & 15) + i) = s[i];
 }
 
 void far_get(uint16_t block, uint32_t at, void* to, unsigned n) {
-  kervo::pc::set_gs(static_cast<uint16_t>(block + (at >> 4)));
+  kervo::com::set_gs(static_cast<uint16_t>(block + (at >> 4)));
   auto* d = static_cast<uint8_t*>(to);
-  for (unsigned i = 0; i < n; ++i) d[i] = *kervo::pc::gs_at((at & 15) + i);
+  for (unsigned i = 0; i < n; ++i) d[i] = *kervo::com::gs_at((at & 15) + i);
 }

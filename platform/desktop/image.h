@@ -7,8 +7,6 @@
 
 namespace kervo {
 
-class Machine;
-
 struct Image {
   int width = 0;
   int height = 0;
@@ -17,8 +15,5 @@ struct Image {
 
 // The piece crop of an image, each pixel made a scale x scale block.
 Image enlarge(const Image& from, const Rect& crop, int scale);
-
-// The whole screen as it is shown, with or without the pointer.
-Image screenshot(const Machine& m, bool with_pointer = true);
 
 }  // namespace kervo

@@ -1,4 +1,5 @@
 #include "platform/graphics.h"
+
 #include "platform/pc/machine.h"
 
 using kervo::machine;

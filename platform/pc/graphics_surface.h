@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/font.h"
-#include "platform/pc/framebuffer.h"
 #include "platform/image_block.h"
+#include "platform/pc/framebuffer.h"
 #include "platform/strokes.h"
 
 namespace kervo {

@@ -1,5 +1,6 @@
-#include "platform/pc/machine.h"
 #include "platform/regs.h"
+
+#include "platform/pc/machine.h"
 
 using kervo::machine;
 

@@ -4,9 +4,10 @@
 
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/pc/bios_keys.h"
-#include "platform/graphics.h"
 #include "platform/desktop/png.h"
+#include "platform/graphics.h"
+#include "platform/pc/bios_keys.h"
+#include "platform/pc/screenshot.h"
 #include "tests/docs/docs.h"
 #include "tests/font_sizes.h"
 #include "tests/pause_host.h"

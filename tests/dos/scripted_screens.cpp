@@ -15,12 +15,13 @@
 #include <sstream>
 #include <string>
 
-#include "editor/editor.h"
 #include "app/msh_file.h"
-#include "platform/pc/bios_keys.h"
-#include "platform/desktop/png.h"
+#include "editor/editor.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/desktop/png.h"
+#include "platform/pc/bios_keys.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/screenshot.h"
 
 namespace {
 

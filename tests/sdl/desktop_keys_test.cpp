@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/host.h"
 #include "host/sdl/keyboard.h"
+#include "platform/pc/host.h"
 #include "platform/pc/machine.h"
 #include "platform/regs.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
+#include "host/sdl/window.h"
 #include "input/input.h"
 #include "platform/graphics.h"
-#include "host/sdl/window.h"
 #include "platform/pc/machine.h"
 
 namespace kervo {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "platform/pc/bios_keys.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/pc/bios_keys.h"
 #include "platform/pc/machine.h"
 #include "tests/grid_model.h"
 #include "tests/keys.h"

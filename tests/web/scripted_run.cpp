@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
 #include "app/msh_file.h"
-#include "platform/desktop/png.h"
+#include "editor/editor.h"
 #include "host/scripted/scripted_host.h"
+#include "platform/desktop/png.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/screenshot.h"
 
 namespace {
 
