@@ -6,12 +6,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +258,106 @@ INSTANTIATE_TEST_SUITE_P(
              ((std::get<2>(info.param) & fs::perms::others_read) != fs::perms::none ? "Readable"
                                                                                     : "Private");
     });
+
+// ---------------------------------------------------------------------------------------------
+
+// What another user has left under the save files' names in a folder that everyone shares, as
+// /tmp is: none of it is the editor's, whatever kind of file it is, and root's editor, which the
+// folder would let delete anything, leaves it all as it found it.
+enum class Special { LinkToAFile, LinkToNothing, Fifo, Device, Socket, Directory };
+const char* const kSpecialNames[] = {"LinkToAFile", "LinkToNothing", "Fifo",
+                                     "Device",      "Socket",        "Directory"};
+
+// Makes a file of that kind under name, owned by uid and gid; false when it cannot.
+bool plant(Special what, const std::string& name, uid_t uid, gid_t gid) {
+  switch (what) {
+    case Special::LinkToAFile:
+      fs::create_symlink("elsewhere/" + name, name);
+      break;
+    case Special::LinkToNothing:
+      fs::create_symlink("elsewhere/none", name);
+      break;
+    case Special::Fifo:
+      if (::mkfifo(name.c_str(), 0600) != 0) return false;
+      break;
+    case Special::Device:
+      if (::mknod(name.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) return false;
+      break;
+    case Special::Socket: {
+      const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      struct sockaddr_un at = {};
+      at.sun_family = AF_UNIX;
+      name.copy(at.sun_path, sizeof at.sun_path - 1);
+      const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+      ::close(s);
+      if (!bound) return false;
+      break;
+    }
+    case Special::Directory:
+      fs::create_directory(name);
+      break;
+  }
+  return ::lchown(name.c_str(), uid, gid) == 0;
+}
+
+class AnotherUsersSpecialFile : public Sandbox, public ::testing::WithParamInterface<Special> {};
+
+TEST_P(AnotherUsersSpecialFile, StaysUnderEveryWindowAndMenuOfRootsEditor) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another user";
+  const uid_t nobody = 65534;
+  fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory("elsewhere");
+  std::vector<std::string> names;
+  std::map<std::string, struct stat> planted;
+  for (const Area& a : every_area()) {
+    names.push_back(a.file);
+    std::ofstream("elsewhere/" + names.back()) << "nobody's";
+    ASSERT_TRUE(plant(GetParam(), a.file, nobody, nobody))
+        << a.file << ": " << std::strerror(errno);
+    ASSERT_EQ(::lstat(a.file, &planted[a.file]), 0);
+  }
+
+  // Every area opened and closed in turn, over the main window's, which is open throughout: each
+  // is kept in memory, silently, and comes back.
+  host.click(cx(6), cy(6));
+  for (const Area& a : areas()) {
+    screen_back(host, std::string("special-") + a.name, [&] {
+      a.reach(host);
+      a.open(host);
+      a.close(host);
+    });
+  }
+  host.check([](Machine& mm) {
+    EXPECT_EQ(mm.bells, 1) << "the failed save's alone";
+    EXPECT_EQ(mm.files.open_count(), 0u) << "every area in memory";
+  });
+  host.key(kAltX);
+
+  RunOutcome out;
+  stderr_of([&] { out = run_scripted(kervo_main); });
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(host.steps_left(), 0u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    struct stat st = {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0) << "the other user's file is still there";
+    EXPECT_EQ(st.st_ino, planted[name].st_ino);
+    EXPECT_EQ(st.st_mode, planted[name].st_mode);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(read_file("elsewhere/" + name), "nobody's");
+  }
+  names.push_back("elsewhere");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(files(), names) << "nothing else is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AnotherUsersSpecialFile,
+                         ::testing::Values(Special::LinkToAFile, Special::LinkToNothing,
+                                           Special::Fifo, Special::Device, Special::Socket,
+                                           Special::Directory),
+                         [](const auto& info) {
+                           return kSpecialNames[static_cast<int>(info.param)];
+                         });
 
 // ---------------------------------------------------------------------------------------------
 

@@ -110,8 +110,9 @@ int DosFiles::remove(const char* name) {
   if (made != created_.end() && made->second != id && ours(made->second)) {
     return fail(DOSERR_ACCESS);  // someone put another file in the place of one still open here
   }
-  // Another user's file is theirs to remove, held or left behind: it stays, as a held one does.
-  if (S_ISREG(st.st_mode) && st.st_uid != ::geteuid()) return fail(DOSERR_SHARING);
+  // Another user's file is theirs to remove, held or left behind, of whatever kind (a link, a
+  // FIFO, a device): it stays, as a held one does, even where root could unlink it.
+  if (st.st_uid != ::geteuid()) return fail(DOSERR_SHARING);
   if (S_ISREG(st.st_mode) && !ours(id)) {
     // Held or not, only the file's lock tells; one that cannot be opened for it stays. The lock
     // is taken, not looked at, and held until the name is gone: an editor that wants the name
