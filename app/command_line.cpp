@@ -2,6 +2,7 @@
 
 #include "app/msh_file.h"
 #include "editor/arguments.h"
+#include "platform/desktop/flushed.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ void say(void* to, const char* text, bool error) {
   (error ? s.err : s.out) << text;
 }
 
+// The help and the version end the program well only when standard output took them all.
+int output_taken(std::ostream& out, std::ostream& err, int status) {
+  std::string reason;
+  if (status != 0 || kervo::flushed(out, &reason)) return status;
+  err << "kervo: standard output: cannot write: " << reason << '\n';
+  return kBadFile;
+}
+
 }  // namespace
 
 CommandLine read_command_line(const std::vector<std::string>& args, std::ostream& out,
@@ -27,7 +36,7 @@ CommandLine read_command_line(const std::vector<std::string>& args, std::ostream
   const Arguments a = read_arguments(static_cast<int>(words.size()), words.data(), say, &streams);
   CommandLine line;
   if (a.exit_status >= 0) {
-    line.exit_status = a.exit_status;
+    line.exit_status = output_taken(out, err, a.exit_status);
     return line;
   }
   if (a.file == nullptr) return line;
