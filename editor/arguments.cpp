@@ -5,6 +5,10 @@
 #include "editor/msh_reader.h"
 #include "editor/version.h"
 
+#if __STDC_HOSTED__
+#include "editor/shown_name.h"
+#endif
+
 namespace {
 
 constexpr int kBadUsage = 2;
@@ -58,7 +62,12 @@ Arguments read_arguments(int count, const char* const* args, Say say, void* to) 
     } else if (is(a, "--version")) {
       version = true;
     } else {
+#if __STDC_HOSTED__
+      return usage_error(say, to, "unknown option ", kervo::editor::shown_quoted(a).c_str());
+#else
+      // DOS shows names as they are, in its own code page, here as in its other messages.
       return usage_error(say, to, "unknown option '", a, "'");
+#endif
     }
   }
   if (help) {

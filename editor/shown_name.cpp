@@ -53,16 +53,20 @@ std::string escaped(uint8_t b) {
   }
 }
 
+// Whether text holds nothing to escape.
+bool plain(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t n = printable_length(text, at);
+    if (n == 0) return false;
+    at += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string shown_name(std::string_view name) {
-  bool plain = true;
-  for (size_t at = 0; plain && at < name.size();) {
-    const size_t n = printable_length(name, at);
-    plain = n > 0;
-    at += n;
-  }
-  if (plain) return std::string(name);
+  if (plain(name)) return std::string(name);
   std::string shown = "'";
   bool quoted = true;  // inside '...'; escapes stand in $'...' between
   for (size_t at = 0; at < name.size();) {
@@ -82,6 +86,10 @@ std::string shown_name(std::string_view name) {
   }
   if (quoted) shown += "'";
   return shown;
+}
+
+std::string shown_quoted(std::string_view text) {
+  return plain(text) ? "'" + std::string(text) + "'" : shown_name(text);
 }
 
 }  // namespace kervo::editor

@@ -11,4 +11,9 @@ namespace kervo::editor {
 // a message is always one line.
 std::string shown_name(std::string_view name);
 
+// Other outside text that a message gives between quotes (an option's value, a command or an
+// option it does not know): in single quotes as it is, 'ega', or quoted as shown_name quotes a
+// name that needs it. Every message shows outside text through one of the two.
+std::string shown_quoted(std::string_view text);
+
 }  // namespace kervo::editor

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "editor/shown_name.h"
+
 namespace kervo::msh {
 
 namespace {
@@ -57,7 +59,7 @@ std::optional<Args> parse_args(const std::vector<std::string>& args,
     }
     const Option* o = find(options, spelling);
     if (o == nullptr) {
-      *error = "unknown option '" + spelling + "'";
+      *error = "unknown option " + editor::shown_quoted(spelling);
       return std::nullopt;
     }
     if (o->flag && joined) {

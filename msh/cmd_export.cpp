@@ -67,7 +67,7 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const std::string& format = a->values.at("--format");
   const std::optional<DosLanguage> language = dos_language(format);
   if (format != "xbm" && format != "xcursor" && format != "png" && !language) {
-    return usage_error(io, "export", "unknown format '" + format + "'" + kFormats);
+    return usage_error(io, "export", "unknown format " + editor::shown_quoted(format) + kFormats);
   }
   if (!a->has("-o")) return usage_error(io, "export", "no output file given (-o OUT)");
   const std::string& out = a->values.at("-o");

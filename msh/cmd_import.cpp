@@ -92,8 +92,9 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     const std::string& text = a->values.at("--threshold");
     const auto t = parse_percent(text);
     if (!t)
-      return usage_error(io, "import",
-                         "--threshold wants a percentage from 1 to 100, not '" + text + "'");
+      return usage_error(
+          io, "import",
+          "--threshold wants a percentage from 1 to 100, not " + editor::shown_quoted(text));
     choice.threshold = *t;
   }
 

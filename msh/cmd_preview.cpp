@@ -1,3 +1,4 @@
+#include "editor/shown_name.h"
 #include "msh/command.h"
 #include "msh/commands.h"
 #include "msh/files.h"
@@ -20,9 +21,9 @@ int preview_command(const std::vector<std::string>& args, Console& io) {
   if (a->has("--scale")) {
     const auto s = parse_scale(a->values.at("--scale"));
     if (!s) {
-      return usage_error(
-          io, "preview",
-          "--scale wants a whole number from 2 to 32, not '" + a->values.at("--scale") + "'");
+      return usage_error(io, "preview",
+                         "--scale wants a whole number from 2 to 32, not " +
+                             editor::shown_quoted(a->values.at("--scale")));
     }
     scale = *s;
   }

@@ -1,5 +1,6 @@
 #include "msh/command.h"
 
+#include "editor/shown_name.h"
 #include "msh/usage.h"
 
 namespace kervo::msh {
@@ -43,7 +44,8 @@ std::optional<HotSpot> hotspot_option(const std::string& command, const Args& ar
   if (!args.has("--hotspot")) return HotSpot{};
   const std::string& text = args.values.at("--hotspot");
   if (auto h = parse_hotspot(text)) return h;
-  usage_error(io, command, "--hotspot wants X,Y, each from 0 to 15, not '" + text + "'");
+  usage_error(io, command,
+              "--hotspot wants X,Y, each from 0 to 15, not " + editor::shown_quoted(text));
   return std::nullopt;
 }
 
@@ -52,7 +54,7 @@ std::optional<ScreenPalette> palette_option(const std::string& command, const Ar
   if (!args.has("--palette")) return ScreenPalette::Vga;
   const std::string& text = args.values.at("--palette");
   if (auto p = screen_palette(text)) return p;
-  usage_error(io, command, "--palette wants vga or editor, not '" + text + "'");
+  usage_error(io, command, "--palette wants vga or editor, not " + editor::shown_quoted(text));
   return std::nullopt;
 }
 
@@ -62,7 +64,8 @@ std::optional<uint32_t> invert_colour_option(const std::string& command, const A
   const std::string& text = args.values.at("--invert-colour");
   const std::optional<uint32_t> c = parse_colour(text);
   if (!c) {
-    usage_error(io, command, "--invert-colour wants RRGGBB in hexadecimal, not '" + text + "'");
+    usage_error(io, command,
+                "--invert-colour wants RRGGBB in hexadecimal, not " + editor::shown_quoted(text));
     return std::nullopt;
   }
   if (*c == 0x000000 || *c == 0xFFFFFF) {

@@ -32,7 +32,7 @@ std::optional<std::vector<DosTable>> named_tables(const Args& args, bool basic, 
     const std::string name = args.has("--name") ? args.values.at("--name") : kDefaultName;
     const std::string fault = table_name_fault(name, basic);
     if (!fault.empty()) {
-      usage_error(io, "export", "--name '" + name + "': " + fault);
+      usage_error(io, "export", "--name " + editor::shown_quoted(name) + ": " + fault);
       return std::nullopt;
     }
     tables.push_back({{}, name, std::nullopt, args.operands[0]});
@@ -66,9 +66,8 @@ bool place_hot_spots(const Args& args, std::vector<DosTable>* tables, Console& i
     if (equals == std::string::npos) {
       if (tables->size() != 1) {
         usage_error(io, "export",
-                    "--hotspot '" + text +
-                        "': with several files, give NAME=X,Y, the name of "
-                        "a table first");
+                    "--hotspot " + editor::shown_quoted(text) +
+                        ": with several files, give NAME=X,Y, the name of a table first");
         return false;
       }
       table = &tables->front();
@@ -81,15 +80,16 @@ bool place_hot_spots(const Args& args, std::vector<DosTable>* tables, Console& i
         std::string names;
         for (const DosTable& t : *tables) names += (names.empty() ? "" : ", ") + t.name;
         usage_error(io, "export",
-                    "--hotspot '" + text + "': no table is named '" + name +
-                        "' (the tables: " + names + ")");
+                    "--hotspot " + editor::shown_quoted(text) + ": no table is named " +
+                        editor::shown_quoted(name) + " (the tables: " + names + ")");
         return false;
       }
     }
     const std::optional<HotSpot> hot = parse_hotspot(text.substr(equals + 1));
     if (!hot) {
-      usage_error(io, "export",
-                  "--hotspot wants X,Y, each from 0 to 15, or NAME=X,Y, not '" + text + "'");
+      usage_error(
+          io, "export",
+          "--hotspot wants X,Y, each from 0 to 15, or NAME=X,Y, not " + editor::shown_quoted(text));
       return false;
     }
     if (table->hot) {
@@ -119,8 +119,8 @@ bool no_clash(const std::vector<DosTable>& tables, DosLanguage language, Console
     for (size_t j = 0; j < i; ++j) {
       const Defined &a = defined[j], &b = defined[i];
       if (!same_ignoring_case(a.name, b.name)) continue;
-      const std::string& x = a.table->source;
-      const std::string& y = b.table->source;
+      const std::string x = editor::shown_name(a.table->source);
+      const std::string y = editor::shown_name(b.table->source);
       usage_error(io, "export",
                   a.name == b.name && a.what == b.what
                       ? x + " and " + y + " both give the " + a.what + " '" + a.name + "'"

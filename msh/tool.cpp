@@ -1,3 +1,4 @@
+#include "editor/shown_name.h"
 #include "editor/version.h"
 #include "msh/commands.h"
 #include "msh/usage.h"
@@ -25,7 +26,7 @@ int run_command(const std::vector<std::string>& args, Console& io, const WithWin
   if (command == "export") return export_command(rest, io);
   if (command == "import") return import_command(rest, io);
   if (command == "com") return com_command(rest, io);
-  return complain(io, kBadUsage, "unknown command '" + command + "'" + see_help(""));
+  return complain(io, kBadUsage, "unknown command " + editor::shown_quoted(command) + see_help(""));
 }
 
 // A command that succeeded has put out all it had to say, a report, its help or the version;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "editor/c_tokens.h"
+#include "editor/shown_name.h"
 
 namespace kervo::msh {
 
@@ -67,7 +68,7 @@ std::optional<Bitmap> read_xbm(std::string_view text, std::string* error) {
     t.next();
     const std::string_view name = t.next();
     const std::optional<uint32_t> value = number(t.next(), 0xFFFF);
-    if (!value) return fail("the value of '" + std::string(name) + "' is not a number");
+    if (!value) return fail("the value of " + editor::shown_quoted(name) + " is not a number");
     if (ends_with(name, "_width")) width = value;
     if (ends_with(name, "_height")) height = value;
     if (ends_with(name, "_x_hot")) x_hot = value;
@@ -101,7 +102,7 @@ std::optional<Bitmap> read_xbm(std::string_view text, std::string* error) {
     if (v.empty()) return fail(t.bad() ? "a comment is never closed" : "the bits end before '}'");
     const std::optional<uint32_t> n = number(v, largest);
     if (!n)
-      return fail("'" + std::string(v) + "' is not a " + (shorts ? "16-bit" : "byte") + " value");
+      return fail(editor::shown_quoted(v) + " is not a " + (shorts ? "16-bit" : "byte") + " value");
     values.push_back(*n);
     if (values.size() > count) return fail("more than " + std::to_string(count) + " values");
     const std::string_view after = t.next();
