@@ -5,7 +5,6 @@
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -15,24 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/fallocate_hook.h"
 #include "tests/support.h"
-
-namespace kervo::test {
-namespace {
-// While set, fallocate fails as on file systems that cannot reserve room (many network and FUSE
-// ones, tmpfs on older kernels).
-bool fallocate_unsupported = false;
-}  // namespace
-}  // namespace kervo::test
-
-// Stands in for the C library's fallocate in this program, for the test above.
-extern "C" int fallocate(int fd, int mode, off_t offset, off_t len) {
-  if (kervo::test::fallocate_unsupported) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, len));
-}
 
 namespace kervo::test {
 namespace {
@@ -103,11 +86,11 @@ TEST_F(SafeFile, AFullDiskLeavesAFileWrittenInPlaceAsItWas) {
       fs::create_hard_link("small/p", "small/q");
       // One page of the four left free.
       std::ofstream("small/filler", std::ios::binary) << std::string(8192, 'f');
-      fallocate_unsupported = !reserves;
+      fallocate_error = reserves ? 0 : EOPNOTSUPP;
       std::string reason;
       const bool fits = size == 8192;
       EXPECT_EQ(replace_with("small/p", std::string(size, 'n'), &reason), fits) << what;
-      fallocate_unsupported = false;
+      fallocate_error = 0;
       const std::string now = fits ? std::string(size, 'n') : old_bytes;
       EXPECT_TRUE(read_file("small/p") == now) << what;
       EXPECT_TRUE(read_file("small/q") == now) << what;
