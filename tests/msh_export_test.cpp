@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/desktop/png.h"
+#include "tests/fallocate_hook.h"
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
@@ -202,6 +204,24 @@ TEST_F(MshExport, ReplacesAnOlderFile) {
   Image img;
   EXPECT_TRUE(read_png("a.png", &img));
   EXPECT_EQ(files(), std::vector<std::string>{"a.png"});
+}
+
+namespace fs = std::filesystem;
+
+// On a full disk, with the mask written in place (another name shares it) and the pointer a new
+// file: the mask's room is taken before the pointer is put in place, so neither changes.
+TEST_F(MshExport, TheXbmPairOnAFullDiskIsNotHalfReplaced) {
+  write_file("p_mask.xbm", "");
+  fs::create_hard_link("p_mask.xbm", "p_mask.old");
+  kervo::test::fallocate_error = ENOSPC;
+  const Ran r = run_msh({"export", arrow_path(), "--format", "xbm", "-o", "p.xbm"});
+  kervo::test::fallocate_error = 0;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.ends_with("kervo-msh: p_mask.xbm: cannot write: No space left on device\n"))
+      << r.err;
+  EXPECT_EQ(files(), (std::vector<std::string>{"p_mask.old", "p_mask.xbm"}))
+      << "no pointer file, no temporary file";
+  EXPECT_EQ(read_file("p_mask.xbm"), "");
 }
 
 }  // namespace

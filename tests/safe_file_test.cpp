@@ -67,15 +67,21 @@ TEST_F(SafeFile, WhatIsNoRegularFileTakesTheBytesWhereItStands) {
       << "no temporary file left";
 }
 
+// Mounts a disk of four pages at "small"; why it could not, or "".
+std::string mount_small_disk() {
+  if (::geteuid() != 0) return "only root can mount the small disk";
+  fs::create_directory("small");
+  if (::mount("tmpfs", "small", "tmpfs", 0, "size=16k") != 0) {
+    return std::string("no tmpfs: ") + std::strerror(errno);
+  }
+  return "";
+}
+
 // A file with other hard links is written in place. On a disk without room for its new bytes
 // it keeps its old ones under both names, whether or not the file system can reserve room; with
 // room enough it takes the new ones under both.
 TEST_F(SafeFile, AFullDiskLeavesAFileWrittenInPlaceAsItWas) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can mount the small disk";
-  fs::create_directory("small");
-  if (::mount("tmpfs", "small", "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "no tmpfs: " << std::strerror(errno);
-  }
+  if (const std::string why = mount_small_disk(); !why.empty()) GTEST_SKIP() << why;
   const std::string old_bytes(4096, 'o');
   for (const bool reserves : {true, false}) {
     for (const size_t size : {size_t{12288}, size_t{8192}}) {
@@ -95,6 +101,73 @@ TEST_F(SafeFile, AFullDiskLeavesAFileWrittenInPlaceAsItWas) {
       EXPECT_TRUE(read_file("small/p") == now) << what;
       EXPECT_TRUE(read_file("small/q") == now) << what;
       EXPECT_EQ(reason, fits ? "" : "No space left on device") << what;
+    }
+  }
+  ::umount("small");
+}
+
+FileToReplace filled_with(const std::string& path, const std::string& bytes) {
+  return {path, [bytes](const std::string& temp, std::string* why) {
+            return write_to(temp, bytes, why);
+          }};
+}
+
+// A set whose file written in place has no room on the disk: that room is taken while the set is
+// made ready, so the new file beside it is never put in place, whether it is new or replaces an
+// older one, and nothing is left.
+TEST_F(SafeFile, NoFileOfASetIsReplacedWhenAnotherHasNoRoom) {
+  for (const bool older : {false, true}) {
+    std::ofstream("q") << "older q";
+    fs::create_hard_link("q", "q2");
+    if (older) std::ofstream("p") << "older p";
+    fallocate_error = ENOSPC;
+    size_t failed = 9;
+    std::string reason;
+    EXPECT_FALSE(
+        replace_files({filled_with("p", "new p"), filled_with("q", "new q")}, &failed, &reason));
+    fallocate_error = 0;
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(reason, "No space left on device");
+    EXPECT_EQ(fs::exists("p") ? read_file("p") : "(none)", older ? "older p" : "(none)");
+    EXPECT_EQ(read_file("q"), "older q");
+    EXPECT_EQ(files(), older ? (std::vector<std::string>{"p", "q", "q2"})
+                             : (std::vector<std::string>{"q", "q2"}));
+    fs::remove("p");
+    fs::remove("q");
+    fs::remove("q2");
+  }
+}
+
+// The same on a disk with one page free, whether or not the file system can reserve room: a new
+// file that takes the page is not put in place when the file written in place beside it then has
+// none to grow into; with the room for both, both are replaced.
+TEST_F(SafeFile, OnAFullDiskASetIsReplacedWholeOrNotAtAll) {
+  if (const std::string why = mount_small_disk(); !why.empty()) GTEST_SKIP() << why;
+  const std::string old_bytes(4096, 'o'), grown(8192, 'n');
+  for (const bool reserves : {true, false}) {
+    for (const size_t new_size : {size_t{4096}, size_t{0}}) {
+      const std::string what = std::string(reserves ? "reserving" : "not reserving") + ", " +
+                               std::to_string(new_size) + " new bytes";
+      { std::ofstream("small/q", std::ios::binary) << old_bytes; }
+      fs::create_hard_link("small/q", "small/q2");
+      std::ofstream("small/filler", std::ios::binary) << std::string(8192, 'f');
+      fallocate_error = reserves ? 0 : EOPNOTSUPP;
+      size_t failed = 9;
+      std::string reason;
+      const bool fits = new_size == 0;
+      EXPECT_EQ(replace_files({filled_with("small/p", std::string(new_size, 'n')),
+                               filled_with("small/q", grown)},
+                              &failed, &reason),
+                fits)
+          << what;
+      fallocate_error = 0;
+      EXPECT_EQ(fs::exists("small/p"), fits) << what;
+      EXPECT_TRUE(read_file("small/q2") == (fits ? grown : old_bytes)) << what;
+      EXPECT_EQ(reason, fits ? "" : "No space left on device") << what;
+      EXPECT_EQ(std::distance(fs::directory_iterator("small"), fs::directory_iterator()),
+                fits ? 4 : 3)
+          << what << ": no temporary file left";
+      for (const char* f : {"small/p", "small/q", "small/q2", "small/filler"}) fs::remove(f);
     }
   }
   ::umount("small");

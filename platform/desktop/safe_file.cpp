@@ -145,28 +145,44 @@ bool filled_bytes(const FillFile& fill, std::string* bytes, std::string* reason)
   return filled;
 }
 
-// Writes bytes over the open file itself, for a file that cannot be replaced. Nothing old is
-// overwritten before the disk is known to hold the new bytes: the room is reserved, or, where the
-// file system cannot reserve it, the bytes past the old end are written first (and cut off again
-// when they do not fit). Every new byte is on disk before what is left of the old length is cut.
-bool rewrite(int fd, const std::string& bytes, std::string* reason) {
+bool cut_to(int fd, off_t size, std::string* reason) {
+  return ::ftruncate(fd, size) == 0 || fail(reason, errno);
+}
+
+// Makes sure the disk holds the new bytes of the open file before any old byte is overwritten:
+// the room is reserved, or, where the file system cannot reserve it, the bytes past the old end
+// are written first (and cut off again when they do not fit). *over is how many new bytes are
+// left to go over the old ones from the start.
+bool take_room(int fd, std::string_view all, size_t* over, std::string* reason) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return fail(reason, errno);
-  const std::string_view all(bytes);
   const off_t old_size = st.st_size;
-  size_t over = all.size();  // how many new bytes go over the old ones from the start
-  if (!all.empty() && reserve_room(fd, static_cast<off_t>(all.size())) != 0) {
-    if (errno != EOPNOTSUPP) return fail(reason, errno);
-    if (static_cast<off_t>(all.size()) > old_size) {
-      over = static_cast<size_t>(old_size);
-      if (!pwrite_all(fd, all.substr(over), old_size, reason) || !synced(fd, reason)) {
-        // The old bytes are whole; what was added past them goes again.
-        return ::ftruncate(fd, old_size) != 0 && fail(reason, errno);
-      }
-    }
-  }
-  return pwrite_all(fd, all.substr(0, over), 0, reason) && synced(fd, reason) &&
-         (::ftruncate(fd, static_cast<off_t>(all.size())) == 0 || fail(reason, errno)) &&
+  *over = all.size();
+  if (all.empty() || reserve_room(fd, static_cast<off_t>(all.size())) == 0) return true;
+  if (errno != EOPNOTSUPP) return fail(reason, errno);
+  if (static_cast<off_t>(all.size()) <= old_size) return true;
+  *over = static_cast<size_t>(old_size);
+  if (pwrite_all(fd, all.substr(*over), old_size, reason) && synced(fd, reason)) return true;
+  // The old bytes are whole; what was added past them goes again.
+  return ::ftruncate(fd, old_size) != 0 && fail(reason, errno);
+}
+
+// Checks, for a set being made ready, that the disk has room for a file's new bytes, so that a
+// full disk stops the set before any file of it is replaced. A reservation stays; bytes written
+// past the old end are cut off again, and the file looks as it did.
+bool room_for(int fd, std::string_view all, std::string* reason) {
+  size_t over = 0;
+  return take_room(fd, all, &over, reason) &&
+         (over == all.size() || cut_to(fd, static_cast<off_t>(over), reason));
+}
+
+// Writes bytes over the open file itself, for a file that cannot be replaced. Nothing old is
+// overwritten before the disk is known to hold the new bytes (take_room). Every new byte is on
+// disk before what is left of the old length is cut.
+bool rewrite(int fd, std::string_view all, std::string* reason) {
+  size_t over = 0;
+  return take_room(fd, all, &over, reason) && pwrite_all(fd, all.substr(0, over), 0, reason) &&
+         synced(fd, reason) && cut_to(fd, static_cast<off_t>(all.size()), reason) &&
          synced(fd, reason);
 }
 
@@ -200,7 +216,7 @@ bool prepare_regular(const std::string& target, const FillFile& fill, Ready* r,
   if (exists && ::fstat(r->fd, &st) != 0) return fail(reason, errno);
   const auto in_place = [&] {
     r->how = Ready::How::InPlace;
-    return filled_bytes(fill, &r->bytes, reason);
+    return filled_bytes(fill, &r->bytes, reason) && room_for(r->fd, r->bytes, reason);
   };
   // Other names share the file: replacing it would part them from the new bytes.
   if (exists && st.st_nlink > 1) return in_place();

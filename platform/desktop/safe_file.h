@@ -26,8 +26,8 @@ bool replace_file(const std::string& path, const FillFile& fill, std::string* re
 
 // Replaces several files as one: every file's new bytes are made ready (a filled temporary file,
 // or the bytes of a file written in place) before the first is put in place, so that a failure
-// to make any ready leaves every older file as it was. On failure *failed is the index of the
-// file that failed.
+// to make any ready leaves every older file as it was; that includes the room on the disk for a
+// file written in place. On failure *failed is the index of the file that failed.
 struct FileToReplace {
   std::string path;
   FillFile fill;
