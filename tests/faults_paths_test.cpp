@@ -87,7 +87,8 @@ std::string read_all(int fd, bool from_start) {
 
 // What a shell user expects of -o /dev/stdout or -o /dev/fd/3: `>> log` keeps the log's lines,
 // `{ echo HEADER; kervo-msh ...; echo FOOTER; } > f` keeps both lines, a pipe takes the bytes, and
-// a descriptor whose file was deleted gets them, no new file made.
+// a descriptor whose file was deleted gets them, no new file made. So for every name the kernel
+// gives a descriptor (/proc/thread-self/fd/N too), directly or through a link.
 TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
   struct Way {
     const char* name;
@@ -146,14 +147,16 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
        },
        [](const std::string& bytes) { return bytes; }},
   };
+  fs::create_symlink("/proc/thread-self/fd/3", "fd3");
   // What -o - writes, which is what -o FILE writes (msh_stdout_test.cpp); the X bitmap pair
   // both, pointer then mask.
   for (const char* format : {"nasm", "xcursor", "xbm"}) {
     const Ran ref = run_msh({"export", arrow_path(), "--format", format, "-o", "-"});
     ASSERT_EQ(ref.status, 0);
     const std::string& bytes = ref.out;
-    for (const auto& [name, fd] : {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3},
-                                   std::pair{"/proc/self/fd/3", 3}}) {
+    for (const auto& [name, fd] :
+         {std::pair{"/dev/stdout", 1}, std::pair{"/dev/fd/3", 3}, std::pair{"/proc/self/fd/3", 3},
+          std::pair{"/proc/thread-self/fd/3", 3}, std::pair{"fd3", 3}}) {
       for (const Way& w : ways) {
         const std::string what = std::string(format) + " to " + name + ", " + w.name;
         const auto [given, back] = w.open();
@@ -168,7 +171,7 @@ TEST_F(FaultsPaths, AnOpenFileOfTheProgramIsWrittenWhereItStands) {
         EXPECT_TRUE(w.after(given, back) == w.want(bytes)) << what;
         fs::remove("log.txt");
         fs::remove("c.txt");
-        EXPECT_EQ(files(), std::vector<std::string>{}) << what << ": no other file made";
+        EXPECT_EQ(files(), std::vector<std::string>{"fd3"}) << what << ": no other file made";
       }
     }
   }

@@ -26,6 +26,19 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string base_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder path names with its links followed, or "" when there is none.
+std::string real_directory(const std::string& path) {
+  char* dir = ::realpath(directory_of(path).c_str(), nullptr);
+  const std::string real = dir == nullptr ? "" : dir;
+  std::free(dir);
+  return real;
+}
+
 // What a new file gets.
 mode_t new_mode() {
   const mode_t mask = ::umask(0);
@@ -66,22 +79,31 @@ int reserve_room(int fd, off_t size) {
 #endif
 }
 
+bool all_digits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether dir, a folder with its links followed, is this program's table of descriptors:
+// /proc/PID/fd, or a thread's /proc/PID/task/TID/fd, where /proc/thread-self/fd leads (the
+// threads share one table).
+bool own_descriptors(const std::string& dir) {
+  const std::string own = "/proc/" + std::to_string(::getpid());
+  if (dir == own + "/fd") return true;
+  const std::string tasks = own + "/task/";
+  return dir.size() > tasks.size() + 3 && dir.starts_with(tasks) && dir.ends_with("/fd") &&
+         all_digits(dir.substr(tasks.size(), dir.size() - tasks.size() - 3));
+}
+
 // The descriptor of this program's own that path names through /proc/PID/fd (as /dev/stdout,
-// /dev/fd/N and /proc/self/fd/N do, directly or through links), when it is open for writing;
-// otherwise -1. Such a name is a link to what the descriptor has open, and opening it would make
-// a new, separate opening: an append would write from the start, a deleted file would be made
-// anew, a pipe could not be reached.
+// /dev/fd/N, /proc/self/fd/N and /proc/thread-self/fd/N do, directly or through links), when it
+// is open for writing; otherwise -1. Such a name is a link to what the descriptor has open, and
+// opening it would make a new, separate opening: an append would write from the start, a deleted
+// file would be made anew, a pipe could not be reached.
 int descriptor_named(const std::string& path) {
-  const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
   std::string p = path;
   for (int hops = 0; hops < 40; ++hops) {
-    const size_t slash = p.rfind('/');
-    const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-    char* dir = ::realpath(directory_of(p).c_str(), nullptr);
-    const bool in_own = dir != nullptr && own == dir;
-    std::free(dir);
-    if (in_own && !base.empty() && base.size() < 10 &&
-        base.find_first_not_of("0123456789") == std::string::npos) {
+    const std::string base = base_of(p);
+    if (base.size() < 10 && all_digits(base) && own_descriptors(real_directory(p))) {
       const int fd = std::atoi(base.c_str());
       const int flags = ::fcntl(fd, F_GETFL);
       return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY ? fd : -1;

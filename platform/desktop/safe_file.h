@@ -16,11 +16,12 @@ namespace kervo {
 // files, one whose owner or group a new file could not be given) is written in place instead, its
 // new bytes complete before its old length is cut, and never begun where the disk has no room for
 // them. A file that may not be written is refused, as opening it for writing would be.
-// An open file of the program (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) and what is
-// not a regular file (a pipe, a device) take the bytes where they stand, as a shell's redirection
-// expects: an append appends, a pipe passes them on; a socket is refused as opening it is.
-// The file keeps an existing file's permissions, owner and group; a new one gets 0666 less the
-// umask. False with the reason on failure, no temporary file left.
+// An open file of the program (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N,
+// /proc/thread-self/fd/N, or a link to one) and what is not a regular file (a pipe, a device) take
+// the bytes where they stand, as a shell's redirection expects: an append appends, a pipe passes
+// them on; a socket is refused as opening it is. The file keeps an existing file's permissions,
+// owner and group; a new one gets 0666 less the umask. False with the reason on failure, no
+// temporary file left.
 using FillFile = std::function<bool(const std::string& temp_path, std::string* reason)>;
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason);
 
