@@ -55,7 +55,7 @@ std::optional<std::string> picture_bytes(Console& io, const Image& picture) {
 }
 
 int refuse_terminal(Console& io, const std::string& path, const std::string& what) {
-  if (path != "-" || !io.out_is_terminal) return kOk;
+  if (!(path == "-" ? io.out_is_terminal : reaches_terminal(path))) return kOk;
   return complain(
       io, kBadFile,
       "will not write " + what +

@@ -25,8 +25,8 @@ int write_output(Console& io, const std::string& path, const std::string& bytes)
 // The bytes of a PNG of the picture, or a complaint and nothing.
 std::optional<std::string> picture_bytes(Console& io, const Image& picture);
 
-// A binary format (what) is not written to a terminal: for "-" on one, a complaint and
-// kBadFile; kOk otherwise.
+// A binary format (what) is not written to a terminal, by whatever name (-, /dev/stdout,
+// /dev/tty): for one, a complaint and kBadFile; kOk otherwise.
 int refuse_terminal(Console& io, const std::string& path, const std::string& what);
 
 // How a message names an output: "standard output" for "-".

@@ -353,6 +353,19 @@ bool names_open_file(const std::string& path) {
   return descriptor_named(path) >= 0;
 }
 
+bool reaches_terminal(const std::string& path) {
+  const int own = descriptor_named(path);
+  if (own >= 0) return ::isatty(own) == 1;
+  // Only a character device can be a terminal; opening anything else could wait (a FIFO).
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  return terminal;
+}
+
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason) {
   size_t failed = 0;
   return replace_files({{path, fill}}, &failed, reason);

@@ -39,6 +39,11 @@ bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std:
 // replace_file writes where it stands.
 bool names_open_file(const std::string& path);
 
+// Whether what replace_file writes to path reaches a terminal, by whatever name: decided on the
+// file itself, the program's own descriptor that path names (/dev/stdout) or the device that
+// opening it reaches (/dev/tty, a link to /dev/pts/N).
+bool reaches_terminal(const std::string& path);
+
 // Reads the open file fd to its end into *bytes, every read checked. False with errno's value in
 // *error on a failed read, or EFBIG as soon as more than most bytes have come.
 bool read_to_end(int fd, size_t most, std::string* bytes, int* error);
