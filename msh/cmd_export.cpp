@@ -25,11 +25,26 @@ void note_inverted(Console& io, const std::string& file, const Shape& shape,
          << (count == 1 ? "" : "s") << "; " << how << '\n';
 }
 
+// On standard output, or another open file of the program, the pair goes one after the other,
+// pointer then mask, named after the pointer file.
+bool xbm_one_stream(const std::string& out) {
+  return out == "-" || names_open_file(out);
+}
+
+// The pointer and its mask need a file each: a mask name that leads to the pointer's file (a
+// link, a hard link) would leave only the mask in it.
+int refuse_one_file_for_pair(Console& io, const std::string& out) {
+  if (xbm_one_stream(out)) return kOk;
+  const std::string mask = xbm_mask_path(out);
+  if (!names_same_file(out, mask)) return kOk;
+  return usage_error(io, "export",
+                     "the mask " + editor::shown_name(mask) + " is the same file as the pointer " +
+                         editor::shown_name(out) + "; the pair needs two files");
+}
+
 int export_xbm(Console& io, const std::string& file, const Shape& shape, HotSpot hot,
                const std::string& out) {
-  // On standard output, or another open file of the program, the pair goes one after the other,
-  // pointer then mask, named after the pointer file.
-  const bool one_stream = out == "-" || names_open_file(out);
+  const bool one_stream = xbm_one_stream(out);
   const std::string named = one_stream ? file : out;
   const std::string mask = xbm_mask_path(named);
   const XbmPair pair = xbm_pair(shape, hot, named, mask);
@@ -100,10 +115,10 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   const auto invert = invert_colour_option("export", *a, io);
   if (!invert) return kBadUsage;
 
-  if (format != "xbm") {
-    status = refuse_terminal(io, out, format == "png" ? "a PNG" : "an Xcursor file");
-    if (status != kOk) return status;
-  }
+  status = format == "xbm"
+               ? refuse_one_file_for_pair(io, out)
+               : refuse_terminal(io, out, format == "png" ? "a PNG" : "an Xcursor file");
+  if (status != kOk) return status;
   const auto shape = load_shape(*file, io);
   if (!shape) return kBadFile;
   if (format == "xbm") return export_xbm(io, *file, *shape, *hot, out);

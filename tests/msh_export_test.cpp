@@ -208,6 +208,54 @@ TEST_F(MshExport, ReplacesAnOlderFile) {
 
 namespace fs = std::filesystem;
 
+// A mask name that leads to the pointer's own file, by a symbolic link (there or dangling, through
+// a linked folder) or a hard link, would leave only the mask in it: refused as bad usage before
+// anything is written.
+TEST_F(MshExport, AMaskThatIsThePointersFileIsRefused) {
+  const struct {
+    std::string how, out, mask;
+    std::function<void()> make;
+  } cases[] = {
+      {"a link to the pointer", "t.xbm", "t_mask.xbm",
+       [] {
+         write_file("t.xbm", "older");
+         fs::create_symlink("t.xbm", "t_mask.xbm");
+       }},
+      {"a link to the pointer not made yet", "t.xbm", "t_mask.xbm",
+       [] { fs::create_symlink("t.xbm", "t_mask.xbm"); }},
+      {"a hard link", "t", "t-mask",
+       [] {
+         write_file("t", "older");
+         fs::create_hard_link("t", "t-mask");
+       }},
+      {"a link through a linked folder", "d/t.xbm", "d/t_mask.xbm",
+       [] {
+         fs::create_directory("d");
+         fs::create_directory_symlink("d", "e");
+         fs::create_symlink("../e/t.xbm", "d/t_mask.xbm");
+       }},
+      {"a link beside the pointer's link", "l.xbm", "l_mask.xbm",
+       [] {
+         write_file("t.xbm", "older");
+         fs::create_symlink("t.xbm", "l.xbm");
+         fs::create_symlink(fs::absolute("t.xbm"), "l_mask.xbm");
+       }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    const std::vector<std::string> before = files();
+    const std::string t = fs::exists("t.xbm") ? read_file("t.xbm") : "(none)";
+    const Ran r = run_msh({"export", arrow_path(), "--format", "xbm", "-o", c.out});
+    EXPECT_EQ(r.status, 2) << c.how;
+    EXPECT_EQ(r.err, "kervo-msh: export: the mask " + c.mask + " is the same file as the pointer " +
+                         c.out + "; the pair needs two files (see 'kervo-msh export --help')\n")
+        << c.how;
+    EXPECT_EQ(files(), before) << c.how << ": nothing written";
+    EXPECT_EQ(fs::exists("t.xbm") ? read_file("t.xbm") : "(none)", t) << c.how;
+    for (const std::string& f : before) fs::remove_all(f);
+  }
+}
+
 // On a full disk, with the mask written in place (another name shares it) and the pointer a new
 // file: the mask's room is taken before the pointer is put in place, so neither changes.
 TEST_F(MshExport, TheXbmPairOnAFullDiskIsNotHalfReplaced) {

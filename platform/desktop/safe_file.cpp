@@ -66,6 +66,15 @@ bool resolve(const std::string& path, std::string* target, std::string* reason) 
   return fail(reason, ELOOP);
 }
 
+// The name that writing to path makes or replaces, its links and its folder's followed, for
+// comparing; path itself when that cannot be worked out.
+std::string destination(const std::string& path) {
+  std::string target, reason;
+  if (!resolve(path, &target, &reason)) return path;
+  const std::string dir = real_directory(target);
+  return dir.empty() ? target : dir + "/" + base_of(target);
+}
+
 // Takes the room for size bytes without changing the file's length. The browser's file system
 // has no fallocate and needs none: it is memory.
 int reserve_room(int fd, off_t size) {
@@ -364,6 +373,12 @@ bool reaches_terminal(const std::string& path) {
   const bool terminal = ::isatty(fd) == 1;
   ::close(fd);
   return terminal;
+}
+
+bool names_same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return same_file(sa, sb);
+  return destination(a) == destination(b);
 }
 
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason) {

@@ -44,6 +44,11 @@ bool names_open_file(const std::string& path);
 // opening it reaches (/dev/tty, a link to /dev/pts/N).
 bool reaches_terminal(const std::string& path);
 
+// Whether writing to a and to b reaches one file: the same file (device and inode) where both are
+// there, by symbolic links, hard links or open files of the program; the same name, once the
+// links are followed, where one is not there yet.
+bool names_same_file(const std::string& a, const std::string& b);
+
 // Reads the open file fd to its end into *bytes, every read checked. False with errno's value in
 // *error on a failed read, or EFBIG as soon as more than most bytes have come.
 bool read_to_end(int fd, size_t most, std::string* bytes, int* error);
