@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 #include "platform/desktop/png.h"
@@ -270,6 +273,33 @@ TEST_F(MshExport, TheXbmPairOnAFullDiskIsNotHalfReplaced) {
   EXPECT_EQ(files(), (std::vector<std::string>{"p_mask.old", "p_mask.xbm"}))
       << "no pointer file, no temporary file";
   EXPECT_EQ(read_file("p_mask.xbm"), "");
+}
+
+// An export ended by SIGTERM, SIGINT or SIGHUP while it waits (here on a mask that is a FIFO no
+// one reads) removes its temporary file and ends as the signal ends it.
+TEST_F(MshExport, AKilledExportLeavesNoTemporaryFile) {
+  const auto temporary_made = [this] {
+    for (const std::string& f : files()) {
+      if (f.starts_with(".kervo-")) return true;
+    }
+    return false;
+  };
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    write_file("k.xbm", "older");
+    ASSERT_EQ(::mkfifo("k_mask.xbm", 0600), 0);
+    const pid_t pid =
+        start_msh_apart([] {}, {"export", arrow_path(), "--format", "xbm", "-o", "k.xbm"});
+    // The pointer is ready beside its file while the mask's FIFO is opened.
+    for (int tries = 0; tries < 3000 && !temporary_made(); ++tries) ::usleep(10000);
+    EXPECT_TRUE(temporary_made()) << signal;
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    EXPECT_EQ(files(), (std::vector<std::string>{"k.xbm", "k_mask.xbm"})) << signal;
+    EXPECT_EQ(read_file("k.xbm"), "older") << signal;
+    fs::remove("k_mask.xbm");
+  }
 }
 
 }  // namespace

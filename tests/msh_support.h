@@ -40,11 +40,11 @@ inline Ran run_msh(const std::vector<std::string>& args, const WithWindow& windo
   return {status, out.str(), err.str()};
 }
 
-// Runs the tool in a process of its own, as a shell would: its output and messages go nowhere
-// unless prepare sets up its descriptors otherwise, and it has 30 seconds to finish. Its exit
-// status, or -1 when it was killed, crashed or hung.
-inline int run_msh_apart(const std::function<void()>& prepare,
-                         const std::vector<std::string>& args) {
+// Starts the tool in a process of its own, as a shell would: its output and messages go nowhere
+// unless prepare sets up its descriptors otherwise, and it has 30 seconds to finish. Its process
+// id.
+inline pid_t start_msh_apart(const std::function<void()>& prepare,
+                             const std::vector<std::string>& args) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -62,8 +62,14 @@ inline int run_msh_apart(const std::function<void()>& prepare,
       std::abort();  // as an exception out of main ends the program, never back into the test
     }
   }
+  return pid;
+}
+
+// The same, waited for: its exit status, or -1 when it was killed, crashed or hung.
+inline int run_msh_apart(const std::function<void()>& prepare,
+                         const std::vector<std::string>& args) {
   int status = -1;
-  ::waitpid(pid, &status, 0);
+  ::waitpid(start_msh_apart(prepare, args), &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

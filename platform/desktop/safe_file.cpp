@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/desktop/removed_on_signal.h"
+
 namespace kervo {
 
 namespace {
@@ -168,11 +170,13 @@ bool filled_bytes(const FillFile& fill, std::string* bytes, std::string* reason)
   std::error_code ec;
   const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
   std::string temp = (ec ? std::string("/tmp") : tmp.string()) + "/kervo-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  int note = -1;
+  const int fd = make_temporary(&temp, &note);
   if (fd < 0) return fail(reason, errno);
   ::close(fd);
   const bool filled = fill(temp, reason) && read_back(temp, bytes, reason);
   ::unlink(temp.c_str());
+  forget_temporary(note);
   return filled;
 }
 
@@ -221,14 +225,21 @@ bool rewrite(int fd, std::string_view all, std::string* reason) {
 struct Ready {
   enum class How { Rename, InPlace, Stream } how = How::Rename;
   std::string temp, target;  // Rename: the filled temporary file and the name it goes to
+  int note = -1;             // Rename: the temporary file's note for removal on a signal
   int fd = -1;               // InPlace and Stream: the open file the bytes go into
   bool own_fd = false;       // fd was opened here, and is closed here
   std::string bytes;         // InPlace and Stream
 };
 
-void discard(Ready& r) {
-  if (r.how == Ready::How::Rename && !r.temp.empty()) ::unlink(r.temp.c_str());
+void remove_temporary(Ready& r) {
+  if (!r.temp.empty()) ::unlink(r.temp.c_str());
+  forget_temporary(r.note);
   r.temp.clear();
+  r.note = -1;
+}
+
+void discard(Ready& r) {
+  remove_temporary(r);
   if (r.own_fd) ::close(r.fd);
   r.own_fd = false;
 }
@@ -252,10 +263,11 @@ bool prepare_regular(const std::string& target, const FillFile& fill, Ready* r,
   // Other names share the file: replacing it would part them from the new bytes.
   if (exists && st.st_nlink > 1) return in_place();
 
-  std::string temp = directory_of(target) + "/.kervo-XXXXXX";
-  const int temp_fd = ::mkstemp(temp.data());
+  r->temp = directory_of(target) + "/.kervo-XXXXXX";
+  const int temp_fd = make_temporary(&r->temp, &r->note);
   if (temp_fd < 0) {
     const int error = errno;
+    r->temp.clear();
     // A folder that takes no new files may still hold a file that can be written.
     if (exists && (error == EACCES || error == EPERM)) return in_place();
     return fail(reason, error);
@@ -271,15 +283,14 @@ bool prepare_regular(const std::string& target, const FillFile& fill, Ready* r,
   const int error = errno;
   ::close(temp_fd);
   if (!owned || !moded) {
-    ::unlink(temp.c_str());
+    remove_temporary(*r);
     return owned ? fail(reason, error) : in_place();
   }
   r->how = Ready::How::Rename;
   if (r->own_fd) ::close(r->fd);
   r->own_fd = false;
-  r->temp = temp;
   r->target = target;
-  return fill(temp, reason);
+  return fill(r->temp, reason);
 }
 
 bool prepare(const std::string& path, const FillFile& fill, Ready* r, std::string* reason) {
@@ -322,7 +333,11 @@ bool put_in_place(Ready& r, std::string* reason) {
   switch (r.how) {
     case Ready::How::Rename:
       ok = ::rename(r.temp.c_str(), r.target.c_str()) == 0 || fail(reason, errno);
-      if (ok) r.temp.clear();
+      if (ok) {
+        r.temp.clear();
+        forget_temporary(r.note);
+        r.note = -1;
+      }
       break;
     case Ready::How::InPlace:
       ok = rewrite(r.fd, r.bytes, reason);
@@ -344,6 +359,7 @@ bool put_in_place(Ready& r, std::string* reason) {
 }  // namespace
 
 bool replace_files(const std::vector<FileToReplace>& files, size_t* failed, std::string* reason) {
+  const RemovalOnSignal removal;
   std::vector<Ready> ready(files.size());
   bool ok = true;
   for (size_t i = 0; ok && i < files.size(); ++i) {

@@ -21,7 +21,8 @@ namespace kervo {
 // the bytes where they stand, as a shell's redirection expects: an append appends, a pipe passes
 // them on; a socket is refused as opening it is. The file keeps an existing file's permissions,
 // owner and group; a new one gets 0666 less the umask. False with the reason on failure, no
-// temporary file left.
+// temporary file left, nor when SIGTERM, SIGINT or SIGHUP ends the program meanwhile (see
+// RemovalOnSignal).
 using FillFile = std::function<bool(const std::string& temp_path, std::string* reason)>;
 bool replace_file(const std::string& path, const FillFile& fill, std::string* reason);
 
