@@ -331,14 +331,16 @@
       args = ['export', chosen.name, '--format', format, '-o', out];
       if (format === 'xbm' || format === 'xcursor') args.push('--hotspot', hot);
     }
-    const r = msh(chosen.folder, args);
+    const r = writingIn(EXPORTS, () => msh(chosen.folder, args));
     $('notes').textContent = (r.out + r.err).trim();
     $('notes').className = r.status === 0 ? '' : 'error';
-    for (const name of FS.readdir(EXPORTS)) {
-      if (name === '.' || name === '..') continue;
-      download(name, FS.readFile(EXPORTS + '/' + name));
-      FS.unlink(EXPORTS + '/' + name);
-    }
+    writingIn(EXPORTS, () => {
+      for (const name of FS.readdir(EXPORTS)) {
+        if (name === '.' || name === '..') continue;
+        download(name, FS.readFile(EXPORTS + '/' + name));
+        FS.unlink(EXPORTS + '/' + name);
+      }
+    });
   }
   for (const b of document.querySelectorAll('.exports button')) {
     b.addEventListener('click', () => exportAs(b.dataset.format));
@@ -354,10 +356,13 @@
       return;
     }
     const path = OPENED + '/' + name;
-    FS.writeFile(path, bytes);
-    const r = withStrings((n) => Module.UTF8ToString(Module._kervo_web_open_check(n)), name);
+    const r = writingIn(OPENED, () => {
+      FS.writeFile(path, bytes);
+      const result = withStrings((n) => Module.UTF8ToString(Module._kervo_web_open_check(n)), name);
+      FS.unlink(path);
+      return result;
+    });
     const [head, err] = r.split('\x1e');
-    FS.unlink(path);
     if (Number(head.split('\n')[0]) !== 0) {
       say(err.trim(), true);
       return;
@@ -496,6 +501,7 @@
         return;
       }
       if (args.length > 0) choose(OPENED, args[1]);
+      closeToWrites('/');
       state.running = true;
       Module.callMain(args);
     },
@@ -517,6 +523,42 @@
       folderHeld = false;
       removeRunDependency('lock');
     });
+  }
+
+  // The program writes only in the folder the page keeps: a save whose name leads out of it
+  // (../up, /abs) would land where nothing keeps or downloads it. Every other folder and file
+  // takes no writes, so the program says "Cannot write" as for a folder that takes no files.
+  function closeToWrites(path) {
+    for (const name of FS.readdir(path)) {
+      const p = (path === '/' ? '' : path) + '/' + name;
+      if (name === '.' || name === '..' || p === SAVED) continue;
+      let mode;
+      try {
+        mode = FS.lstat(p).mode;
+      } catch (err) {
+        continue;  // /proc/self/fd, which cannot even be looked up, let alone take a file
+      }
+      if (FS.isDir(mode)) {
+        closeToWrites(p);
+      } else if (FS.isFile(mode)) {
+        FS.chmod(p, 0o444);
+      }
+    }
+    FS.chmod(path, 0o555);
+  }
+  // Runs fn with one of the page's own folders and its files open to writes, and closes them
+  // again.
+  function writingIn(folder, fn) {
+    FS.chmod(folder, 0o755);
+    for (const name of FS.readdir(folder)) {
+      const p = folder + '/' + name;
+      if (name !== '.' && name !== '..' && FS.isFile(FS.lstat(p).mode)) FS.chmod(p, 0o644);
+    }
+    try {
+      return fn();
+    } finally {
+      closeToWrites(folder);
+    }
   }
 
   const script = document.createElement('script');

@@ -705,9 +705,51 @@ def test_key_table(page):
         fail('the right button opens the context menu over the canvas')
 
 
+# ---- Saving, and the page in other browsers.
+
+def save_as(page, name):
+    """File, Save, the name typed, Enter, and a click on the dialog's Save."""
+    page.click(20, 33)
+    page.click(40, 63)
+    page.type(name)
+    page.key('Return')
+    page.click(280, 310)
+
+
+def saved_names(page):
+    """The folder's pointers, without the running editor's screen-area files."""
+    return sorted(n for n in page.folder() if not n.endswith('$$$'))
+
+
+def test_save_outside_the_folder(page):
+    """A save whose name leads out of the folder the page keeps (up from it, from the root, into
+    a folder of the page's own, over the file it opened) shows "Cannot write", rings the bell and
+    says so in the status, as for a folder that takes no files, and changes no file anywhere."""
+    page.load('?open=hand.msh')
+    kept = saved_names(page)
+    for name in ['../up', '/abs', '/tmp/t', '../exports/e', '../opened/hand']:
+        path = os.path.normpath(os.path.join('/pointers', name + '.msh'))
+        before = page.js('const p = arguments[0]; return Module.FS.analyzePath(p).exists ? '
+                         'Array.from(Module.FS.readFile(p)) : null;', path)
+        bells = page.state('bells')
+        save_as(page, name)
+        wait(f'the page to say it cannot write {name}.msh',
+             lambda: page.status_text().count(f'cannot write {name}.msh') == 1)
+        if page.state('bells') == bells:
+            fail(f'a save as {name} rang no bell')
+        after = page.js('const p = arguments[0]; return Module.FS.analyzePath(p).exists ? '
+                        'Array.from(Module.FS.readFile(p)) : null;', path)
+        if after != before:
+            fail(f'a save as {name} changed {path}')
+        # The message's OK.
+        page.key('Return')
+    if saved_names(page) != kept or not page.state('running'):
+        fail(f'the folder holds {saved_names(page)}, not {kept}')
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
-         test_broken_file, test_key_table]
+         test_broken_file, test_key_table, test_save_outside_the_folder]
 
 
 def main():
