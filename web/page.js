@@ -6,8 +6,9 @@
   // The folders of the page's file system, as web/folders.h names them.
   const SAVED = '/pointers', OPENED = '/opened', EXPORTS = '/exports';
   const W = 640, H = 480;
-  // What a reload hands the next page: the file to open.
-  const OPEN_KEY = 'kervo-open';
+  // What a reload hands the next page, the file to open, goes in the tab's name after this mark:
+  // the name outlives a reload and is no site data, which a browser may block.
+  const OPEN_MARK = 'kervo-open:';
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
@@ -209,9 +210,12 @@
     state.downloads.push(name);
   }
 
+  // Whether the folder goes to IndexedDB: not where the browser blocks the site's data.
+  let kept = true;
   let syncing = null, syncAgain = false;
   // Writes the folder to IndexedDB; resolves once what was there when asked is kept.
   function persist() {
+    if (!kept) return Promise.resolve();
     if (syncing) {
       syncAgain = true;
       return syncing;
@@ -369,7 +373,7 @@
     }
     let text = '';
     for (const b of bytes) text += String.fromCharCode(b);
-    sessionStorage.setItem(OPEN_KEY, JSON.stringify({name, bytes: btoa(text)}));
+    window.name = OPEN_MARK + JSON.stringify({name, bytes: btoa(text)});
     restart();
   }
   function openFile(file) {
@@ -391,14 +395,21 @@
   }
 
   // The file this run opens: one handed on by the page before, or ?open=NAME.msh, served beside
-  // the page.
+  // the page. A tab's name may have been set elsewhere: one that is not a plain file name and
+  // its bytes hands on nothing.
   function fileToOpen() {
-    const handed = sessionStorage.getItem(OPEN_KEY);
-    if (handed) {
-      sessionStorage.removeItem(OPEN_KEY);
-      const {name, bytes} = JSON.parse(handed);
-      const data = atob(bytes);
-      return Promise.resolve({name, bytes: Uint8Array.from(data, (c) => c.charCodeAt(0))});
+    if (window.name.startsWith(OPEN_MARK)) {
+      const handed = window.name.slice(OPEN_MARK.length);
+      window.name = '';
+      try {
+        const {name, bytes} = JSON.parse(handed);
+        const data = atob(bytes);
+        if (typeof name === 'string' && plainName(name)) {
+          return Promise.resolve({name, bytes: Uint8Array.from(data, (c) => c.charCodeAt(0))});
+        }
+      } catch (err) {
+        // Not a file this page handed on.
+      }
     }
     const name = new URLSearchParams(location.search).get('open');
     if (name === null) return Promise.resolve(null);
@@ -462,13 +473,11 @@
       say(line, true);
     },
     preRun: [() => {
-      holdFolder();
       FS.mkdir(SAVED);
-      FS.mount(IDBFS, {}, SAVED);
       FS.mkdir(OPENED);
       FS.mkdir(EXPORTS);
       addRunDependency('folder');
-      FS.syncfs(true, () => {
+      const loaded = () => {
         // Screen-area files belong to a run; one that ended with its page left them behind.
         for (const name of listing().keys()) {
           if (/\.\$\$\$$/.test(name)) FS.unlink(SAVED + '/' + name);
@@ -476,6 +485,19 @@
         known = listing();
         listSaved();
         removeRunDependency('folder');
+      };
+      siteDataAllowed().then((allowed) => {
+        if (allowed) {
+          holdFolder();
+          FS.mount(IDBFS, {}, SAVED);
+          FS.syncfs(true, loaded);
+          return;
+        }
+        // Nothing is kept, so no other tab's folder can be written over: this one runs as it is.
+        kept = false;
+        say('This browser blocks the data of this site: pointers saved here are downloaded, but ' +
+            'not kept in this browser.', true);
+        loaded();
       });
       addRunDependency('open');
       fileToOpen().then((file) => {
@@ -507,6 +529,27 @@
     },
   };
   let args = [];
+
+  // Whether the browser lets the page keep data: one that blocks the site's data refuses
+  // IndexedDB (and Emscripten's IDBFS then never calls back). The folder's database is opened at
+  // the version it has; a new one is made at version 1, which IDBFS then upgrades to its own.
+  function siteDataAllowed() {
+    return new Promise((resolve) => {
+      try {
+        const request = indexedDB.open(SAVED);
+        request.onsuccess = () => {
+          request.result.close();
+          resolve(true);
+        };
+        request.onerror = (e) => {
+          e.preventDefault();
+          resolve(false);
+        };
+      } catch (err) {
+        resolve(false);
+      }
+    });
+  }
 
   // One page at a time has the folder: each writes all of it back to IndexedDB, which would take
   // away what another had saved. The lock goes with the page, so a reload has it again.

@@ -86,16 +86,18 @@ def desktop(program, args, cwd):
 
 # ---- The browser.
 
-def browser():
+def browser(prefs=None, args=()):
+    """Headless Chromium, with the preferences and command-line flags given besides the test's."""
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000',
-              '--disable-gpu', '--autoplay-policy=no-user-gesture-required']:
+              '--disable-gpu', '--autoplay-policy=no-user-gesture-required', *args]:
         options.add_argument(a)
     options.add_experimental_option('prefs', {
         'download.default_directory': str(DOWNLOADS),
         'download.prompt_for_download': False,
         'profile.default_content_setting_values.automatic_downloads': 1,
+        **(prefs or {}),
     })
     d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
     d.set_script_timeout(120)
@@ -707,6 +709,16 @@ def test_key_table(page):
 
 # ---- Saving, and the page in other browsers.
 
+@contextlib.contextmanager
+def another_browser(base, prefs=None, args=()):
+    """A browser of the test's own on the site at base, with other preferences or flags."""
+    driver = browser(prefs, args)
+    try:
+        yield Page(driver, base)
+    finally:
+        driver.quit()
+
+
 def save_as(page, name):
     """File, Save, the name typed, Enter, and a click on the dialog's Save."""
     page.click(20, 33)
@@ -747,9 +759,42 @@ def test_save_outside_the_folder(page):
         fail(f'the folder holds {saved_names(page)}, not {kept}')
 
 
+def test_site_data_blocked(page):
+    """A browser that blocks the site's data (IndexedDB, both storages and locks refused): the page
+    starts, says once that saves are not kept in this browser, downloads each save, and opens a
+    file by the picker."""
+    with another_browser(page.base, {'profile.default_content_setting_values.cookies': 2}) as p:
+        p.load()
+        clear_downloads()
+        save_as(p, 'nokeep')
+        downloaded('nokeep.msh')
+        if p.status_text().count('not kept') != 1:
+            fail('the page does not say once that saves are not kept: ' + p.status_text())
+        p.d.find_element(By.ID, 'picker').send_keys(str(SOURCE / 'data/pointers/hand.msh'))
+        wait('the page to open hand.msh', lambda: p.js(
+            'return document.getElementById("pointer").innerText === "Pointer: hand.msh";'), 15)
+        p.wait_loaded()
+        if p.status_text().count('not kept') != 1:
+            fail('after opening a file the page says ' + repr(p.status_text()))
+
+
+def test_tab_name_from_elsewhere(page):
+    """The tab's name hands an opened file to the next page; one set elsewhere with a name that
+    leads out of the folder of opened files, or with no file at all, opens nothing."""
+    page.load()
+    for handed in ['{"name": "../pointers/planted.msh", "bytes": "eA=="}', 'not json']:
+        page.js('window.name = "kervo-open:" + arguments[0]; location.reload();', handed)
+        page.wait_loaded()
+        if page.js('return Module.FS.analyzePath("/pointers/planted.msh").exists;') or \
+                page.js('return document.getElementById("pointer").innerText;') != \
+                'Save or open a pointer to check and export it.':
+            fail(f'the tab\'s name {handed} opened a file')
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
-         test_broken_file, test_key_table, test_save_outside_the_folder]
+         test_broken_file, test_key_table,
+         test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere]
 
 
 def main():
