@@ -210,12 +210,21 @@
     state.downloads.push(name);
   }
 
-  // Whether the folder goes to IndexedDB: not where the browser blocks the site's data.
+  // Whether the folder goes to IndexedDB: not where the browser blocks the site's data, nor once
+  // another tab has taken the folder.
   let kept = true;
+  function keeping() {
+    if (kept && !stillHeld()) {
+      kept = false;
+      say('KERVO was started in another tab, which keeps the folder now: pointers saved here ' +
+          'are still downloaded, but no longer kept in this browser.', true);
+    }
+    return kept;
+  }
   let syncing = null, syncAgain = false;
   // Writes the folder to IndexedDB; resolves once what was there when asked is kept.
   function persist() {
-    if (!kept) return Promise.resolve();
+    if (!keeping()) return Promise.resolve();
     if (syncing) {
       syncAgain = true;
       return syncing;
@@ -489,6 +498,11 @@
       siteDataAllowed().then((allowed) => {
         if (allowed) {
           holdFolder();
+          // The program's every fsync writes the folder to IndexedDB too (IDBFS does under
+          // ASYNCIFY): it goes by the same rule as the page's own writes.
+          const sync = IDBFS.syncfs;
+          IDBFS.syncfs = (mount, populate, done) =>
+            (populate || keeping() ? sync(mount, populate, done) : done(null));
           FS.mount(IDBFS, {}, SAVED);
           FS.syncfs(true, loaded);
           return;
@@ -555,17 +569,56 @@
   // away what another had saved. The lock goes with the page, so a reload has it again.
   let folderHeld = true;
   function holdFolder() {
-    if (!navigator.locks) return;
     addRunDependency('lock');
+    const held = (yes) => {
+      folderHeld = yes;
+      removeRunDependency('lock');
+    };
+    if (navigator.locks) {
+      holdByLock(held);
+    } else {
+      holdByChannel(held);
+    }
+  }
+  function holdByLock(held) {
     const wait = new AbortController();
     setTimeout(() => wait.abort(), 2000);
     navigator.locks.request('kervo-folder', {signal: wait.signal}, () => {
-      removeRunDependency('lock');
+      held(true);
       return new Promise(() => {});
-    }).catch(() => {
-      folderHeld = false;
-      removeRunDependency('lock');
-    });
+    }).catch(() => held(false));
+  }
+
+  // Where the browser gives no locks (no secure context: the page served over plain HTTP under
+  // another name than the loopback one), a page asks on a channel whether one has the folder, and
+  // the one that has it answers. The page that takes the folder leaves its name in localStorage:
+  // one that could not answer in time (a tab the browser froze) finds there that the folder was
+  // taken, and writes it no more.
+  const me = Math.random().toString(36).slice(2), HOLDER_KEY = 'kervo-folder-holder';
+  let byChannel = false;
+  const stillHeld = () => !byChannel || localStorage.getItem(HOLDER_KEY) === me;
+  function holdByChannel(held) {
+    const channel = new BroadcastChannel('kervo-folder');
+    let answered = false;
+    channel.onmessage = ({data}) => {
+      if (data.has) {
+        answered = true;
+      } else if (byChannel ? stillHeld() : !answered && data.asks > me) {
+        // Of two pages that ask at once, the one whose name sorts first takes the folder.
+        channel.postMessage({has: me});
+      }
+    };
+    channel.postMessage({asks: me});
+    setTimeout(() => {
+      if (answered) {
+        channel.close();
+        held(false);
+        return;
+      }
+      byChannel = true;
+      localStorage.setItem(HOLDER_KEY, me);
+      held(true);
+    }, 500);
   }
 
   // The program writes only in the folder the page keeps: a save whose name leads out of it

@@ -16,6 +16,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -733,6 +734,21 @@ def saved_names(page):
     return sorted(n for n in page.folder() if not n.endswith('$$$'))
 
 
+def kept_names(page):
+    """The pointers IndexedDB keeps for the page's folder."""
+    return page.d.execute_async_script('''
+        const done = arguments[arguments.length - 1];
+        const q = indexedDB.open('/pointers');
+        q.onsuccess = () => {
+          const db = q.result;
+          const r = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          r.onsuccess = () => {
+            db.close();
+            done(r.result.map((k) => k.split('/').pop()).filter((n) => n.endsWith('.msh')));
+          };
+        };''')
+
+
 def test_save_outside_the_folder(page):
     """A save whose name leads out of the folder the page keeps (up from it, from the root, into
     a folder of the page's own, over the file it opened) shows "Cannot write", rings the bell and
@@ -791,10 +807,62 @@ def test_tab_name_from_elsewhere(page):
             fail(f'the tab\'s name {handed} opened a file')
 
 
+def test_tabs_without_locks(page):
+    """Served over plain HTTP under a name other than the loopback one, where the browser gives no
+    locks: a second tab does not take the folder the first keeps, and every save a running tab
+    makes is kept. A tab that cannot answer in time (a frozen one) loses the folder to a tab
+    started meanwhile, and then says so and writes it no more."""
+    port = urllib.parse.urlsplit(page.base).port
+    with another_browser(f'http://kervo.test:{port}/',
+                         args=['--host-resolver-rules=MAP kervo.test 127.0.0.1']) as p:
+        p.load()
+        if p.js('return !!navigator.locks;'):
+            fail('the page has locks at http://kervo.test')
+        first = p.d.current_window_handle
+        p.d.switch_to.new_window('tab')
+        second = p.d.current_window_handle
+        p.load(running=False)
+        second_runs = p.state('running')
+        if not second_runs and 'another tab' not in p.status_text():
+            fail('the second tab neither runs nor says why: ' + p.status_text())
+        p.d.switch_to.window(first)
+        save_as(p, 'fromA')
+        wait('fromA.msh to be kept', lambda: 'fromA.msh' in kept_names(p))
+        want = ['fromA.msh']
+        if second_runs:
+            p.d.switch_to.window(second)
+            save_as(p, 'fromB')
+            wait('fromB.msh to be kept', lambda: 'fromB.msh' in kept_names(p))
+            want.append('fromB.msh')
+            p.d.switch_to.window(first)
+        p.load()
+        if saved_names(p) != want:
+            fail(f'after a reload the folder holds {saved_names(p)}, not {want}')
+
+        p.d.switch_to.window(second)
+        p.d.close()
+        p.d.switch_to.window(first)
+        # The first tab's answers go nowhere, as a frozen tab's never come.
+        p.js('BroadcastChannel.prototype.postMessage = () => {};')
+        p.d.switch_to.new_window('tab')
+        p.load()
+        save_as(p, 'fromC')
+        wait('fromC.msh to be kept', lambda: 'fromC.msh' in kept_names(p))
+        p.d.switch_to.window(first)
+        clear_downloads()
+        save_as(p, 'late')
+        downloaded('late.msh')
+        wait('the first tab to say it lost the folder',
+             lambda: 'started in another tab' in p.status_text())
+        if sorted(kept_names(p)) != ['fromA.msh', 'fromC.msh']:
+            fail(f'the tab that lost the folder left {kept_names(p)} in it')
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
          test_broken_file, test_key_table,
-         test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere]
+         test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
+         test_tabs_without_locks]
 
 
 def main():
