@@ -16,8 +16,8 @@ class SdlMouse {
   // SDL's button at screen pixel (x, y).
   void button(Machine& m, uint8_t sdl_button, bool pressed, int x, int y);
   void focus_lost(Machine& m);
-  bool pressing() const { return mouse_.pressing(); }
-  void waited_for_companions() { mouse_.waited_for_companions(); }
+  // The buttons as the host loop sees them, for its wait after a press.
+  HostMouse& host_mouse() { return mouse_; }
 
  private:
   void capture();

@@ -12,6 +12,7 @@
 
 #include "host/clock_ticks.h"
 #include "host/damage.h"
+#include "host/host_mouse.h"
 #include "host/sdl/beep.h"
 #include "host/sdl/display_loss.h"
 #include "host/sdl/keyboard.h"
@@ -57,8 +58,7 @@ SdlWindow::SdlWindow()
       mouse_(std::make_unique<SdlMouse>()),
       keyboard_(std::make_unique<SdlKeyboard>()),
       beeper_(std::make_unique<SdlBeeper>()),
-      trace_(std::make_unique<FrameTrace>()),
-      damage_(std::make_unique<Damage>()) {
+      trace_(std::make_unique<FrameTrace>()) {
   catch_signals();
 }
 
@@ -92,8 +92,8 @@ void SdlWindow::open_screen(Machine& m) {
   wait_ = std::make_unique<EventWait>(screen_->x11(), [this, &m](int x, int y) { moved(m, x, y); });
   remove_files_on_display_loss();
   SDL_StartTextInput();
-  frame_interval_us_ = 1'000'000 / static_cast<uint64_t>(screen_->refresh_hz());
-  damage_->everything();
+  loop_.set_frame_interval(1'000'000 / static_cast<uint64_t>(screen_->refresh_hz()));
+  loop_.damage().everything();
 }
 
 void SdlWindow::close_screen(Machine&) {
@@ -103,42 +103,14 @@ void SdlWindow::close_screen(Machine&) {
 }
 
 void SdlWindow::poll(Machine& m, PollKind kind) {
-  clock_.polled(kind);
   end_if_signalled(m);
   beeper_->settle();
-  if (!screen_) {
+  if (screen_) {
+    loop_.poll(m, kind);
+  } else {
     // Without a window only the clock moves.
-    wait_without_window(m, next_tick_us(m));
-    return;
+    wait_without_window(m, next_tick_at_us(m.ticks()));
   }
-  const bool new_events = drain_events(m);
-  damage_->collect(m);
-  // Input the program is about to read means it is busy, not waiting.
-  const bool input_waiting = (kind == PollKind::Buttons && m.mouse.has_pending()) ||
-                             (kind == PollKind::Keyboard && !m.keyboard.empty());
-  if (new_events || input_waiting) {
-    quiet_ = false;
-    if (frame_due()) present(m);
-    return;
-  }
-  // Nothing new: what the program drew goes on screen now. A single such poll may be a read on
-  // the way to drawing (where a click was released, say); only a second one in a row with
-  // nothing drawn in between means the program waits, and then so does the host, until an
-  // event comes or the clock ticks.
-  const bool waiting = quiet_ && damage_->empty();
-  quiet_ = true;
-  // Pointer motion alone is shown at most once a display refresh, however fast the mouse
-  // reports: while the pointer moves, a frame goes out with the first motion after the refresh
-  // (above), so the host wakes for the mouse alone; the last motion of a movement waits one more
-  // refresh at most. Any other event ends the wait.
-  if (unshown_ == Unshown::Motion && !damage_->empty() && !frame_due()) {
-    if (wait_for_events(m, last_present_us_ + 2 * frame_interval_us_)) quiet_ = false;
-    return;
-  }
-  present(m);
-  if (!waiting) return;
-  trace_->caught_up();
-  if (wait_for_events(m, clock_.wake_at_us(m.ticks(), microseconds()))) quiet_ = false;
 }
 
 uint64_t SdlWindow::microseconds() {
@@ -148,23 +120,12 @@ uint64_t SdlWindow::microseconds() {
 }
 
 void SdlWindow::sleep(Machine& m, unsigned ms) {
-  const uint64_t until = microseconds() + uint64_t{ms} * 1000;
-  if (!screen_) {
-    wait_without_window(m, until);
-    return;
-  }
-  quiet_ = false;
-  // What was drawn before the delay is what the delay is for.
-  damage_->collect(m);
-  present(m);
-  for (;;) {
+  if (screen_) {
+    // A signal that came before the wait would not cut it short.
     end_if_signalled(m);
-    damage_->collect(m);
-    if (frame_due()) present(m);
-    if (microseconds() >= until) return;
-    uint64_t wake = until;
-    if (!damage_->empty()) wake = std::min(wake, last_present_us_ + frame_interval_us_);
-    wait_for_events(m, wake);
+    loop_.delay(m, ms);
+  } else {
+    wait_without_window(m, microseconds() + uint64_t{ms} * 1000);
   }
 }
 
@@ -179,12 +140,10 @@ void SdlWindow::end_process(Machine&, int status) {
   std::exit(status);
 }
 
-bool SdlWindow::drain_events(Machine& m) {
+bool SdlWindow::take_events(Machine& m) {
   came_ = false;
   wait_->pump();
   handle_queued(m);
-  if (mouse_->pressing()) gather_presses(m);
-  keyboard_->settle(m);
   return came_;
 }
 
@@ -200,26 +159,33 @@ void SdlWindow::handle_queued(Machine& m) {
   if (talked) wait_->touched();
 }
 
-// Buttons pressed within a moment of each other are pressed together. A release ends the wait at
-// once, so a tap is not held back.
-void SdlWindow::gather_presses(Machine& m) {
-  const uint64_t until = microseconds() + kPressedTogetherUs;
-  while (mouse_->pressing()) {
-    const uint64_t now = microseconds();
-    if (now >= until) break;
-    // The wait can also end on what the server sends that is no event of SDL's.
-    wait_->until_event(static_cast<int>((until - now + 999) / 1000));
-    handle_queued(m);
-  }
-  mouse_->waited_for_companions();
+bool SdlWindow::wait_for(Machine& m, uint64_t us) {
+  // The wait can also end on what the server sends that is no event of SDL's, or on a signal.
+  const bool came = wait_->until_event(static_cast<int>((us + 999) / 1000));
+  end_if_signalled(m);
+  return came;
 }
 
-bool SdlWindow::wait_for_events(Machine& m, uint64_t until_us) {
-  const uint64_t now = microseconds();
-  if (now >= until_us) return false;
-  if (!wait_->until_event(static_cast<int>((until_us - now + 999) / 1000))) return false;
-  drain_events(m);
-  return true;
+void SdlWindow::show(Machine& m, const Damage& damage) {
+  screen_->paint(m, damage);
+  // A frame's requests have gone out, and what SDL's XSync read meanwhile waits in Xlib's queue
+  // for the next pump. The first frame also hides the desktop pointer after it.
+  if (!shown_) wait_->touched();
+  shown_ = true;
+  unshown_ = Unshown::Nothing;
+  trace_->presented();
+}
+
+HostMouse& SdlWindow::mouse() {
+  return mouse_->host_mouse();
+}
+
+void SdlWindow::events_taken(Machine& m) {
+  keyboard_->settle(m);
+}
+
+void SdlWindow::settled() {
+  trace_->caught_up();
 }
 
 void SdlWindow::wait_without_window(Machine& m, uint64_t until_us) {
@@ -242,10 +208,10 @@ void SdlWindow::handle(Machine& m, const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           screen_->resized();
-          damage_->everything();
+          loop_.damage().everything();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-          damage_->everything();
+          loop_.damage().everything();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           mouse_->focus_lost(m);
@@ -293,27 +259,6 @@ void SdlWindow::moved(Machine& m, int x, int y) {
   trace_->input("motion");
   if (unshown_ == Unshown::Nothing) unshown_ = Unshown::Motion;
   mouse_->moved(m, screen_->screen_x(x), screen_->screen_y(y));
-}
-
-void SdlWindow::present(Machine& m) {
-  if (damage_->empty()) return;
-  screen_->paint(m, *damage_);
-  // A frame's requests have gone out, and what SDL's XSync read meanwhile waits in Xlib's queue
-  // for the next pump. The first frame also hides the desktop pointer after it.
-  if (!shown_) wait_->touched();
-  shown_ = true;
-  damage_->clear();
-  unshown_ = Unshown::Nothing;
-  last_present_us_ = microseconds();
-  trace_->presented();
-}
-
-bool SdlWindow::frame_due() {
-  return microseconds() - last_present_us_ >= frame_interval_us_;
-}
-
-uint64_t SdlWindow::next_tick_us(Machine& m) {
-  return next_tick_at_us(m.ticks());
 }
 
 void SdlWindow::end_if_signalled(Machine& m) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/clock_ticks.h"
+#include "host/host_loop.h"
 #include "platform/pc/host.h"
 
 union SDL_Event;
@@ -16,13 +16,14 @@ class SdlMouse;
 class SdlKeyboard;
 class SdlBeeper;
 class FrameTrace;
-class Damage;
 class EventWait;
 
 // The desktop window: the 640 x 480 picture at a whole-number scale, the desktop's mouse and
 // keyboard fed to the machine, and the clock. SIGINT, SIGTERM and SIGHUP end the program as
-// closing the window does. SDL stays out of this header so the program need not see it.
-class SdlWindow : public Host {
+// closing the window does. SDL stays out of this header so the program need not see it. What it
+// shows and when, and when it waits, is the host loop's; the window paces frames at the display's
+// refresh.
+class SdlWindow : public Host, private LoopHost {
  public:
   SdlWindow();
   ~SdlWindow() override;
@@ -38,18 +39,20 @@ class SdlWindow : public Host {
   [[noreturn]] void end_process(Machine& m, int status) override;
 
  private:
-  // Takes what the desktop sent; whether anything came.
-  bool drain_events(Machine& m);
+  // LoopHost
+  bool take_events(Machine& m) override;
+  bool wait_for(Machine& m, uint64_t us) override;
+  void show(Machine& m, const Damage& damage) override;
+  HostMouse& mouse() override;
+  void events_taken(Machine& m) override;
+  void settled() override;
+  bool motion_alone() override { return unshown_ == Unshown::Motion; }
+
   void handle_queued(Machine& m);
-  void gather_presses(Machine& m);
-  bool wait_for_events(Machine& m, uint64_t until_us);
   void wait_without_window(Machine& m, uint64_t until_us);
   void handle(Machine& m, const SDL_Event& e);
   // The pointer moved to this window position.
   void moved(Machine& m, int x, int y);
-  void present(Machine& m);
-  bool frame_due();
-  uint64_t next_tick_us(Machine& m);
   void end_if_signalled(Machine& m);
 
   std::chrono::steady_clock::time_point start_;
@@ -59,13 +62,8 @@ class SdlWindow : public Host {
   std::unique_ptr<SdlKeyboard> keyboard_;
   std::unique_ptr<SdlBeeper> beeper_;
   std::unique_ptr<FrameTrace> trace_;
-  std::unique_ptr<Damage> damage_;
-  uint64_t last_present_us_ = 0;
-  uint64_t frame_interval_us_ = 16'667;
-  // The last poll found nothing new.
-  bool quiet_ = false;
-  ClockWatch clock_;
-  // Input came since drain_events began.
+  HostLoop loop_{*this};
+  // Input came since take_events began.
   bool came_ = false;
   bool shown_ = false;
   // The input taken since the last frame.

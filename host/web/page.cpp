@@ -37,35 +37,16 @@ WebPage::WebPage() : start_ms_(emscripten_get_now()) {}
 
 void WebPage::open_screen(Machine&) {
   screen_shown_ = true;
-  damage_.everything();
+  loop_.damage().everything();
 }
 
 void WebPage::close_screen(Machine& m) {
   // The canvas keeps the last picture, so it must be the last one drawn.
-  damage_.collect(m);
-  present(m);
+  loop_.show_now(m);
 }
 
 void WebPage::poll(Machine& m, PollKind kind) {
-  clock_.polled(kind);
-  const bool new_events = take_events(m);
-  damage_.collect(m);
-  // Input the program is about to read means it is busy, not waiting.
-  const bool input_waiting = (kind == PollKind::Buttons && m.mouse.has_pending()) ||
-                             (kind == PollKind::Keyboard && !m.keyboard.empty());
-  if (new_events || input_waiting) {
-    quiet_ = false;
-    return;
-  }
-  // Nothing new: what the program drew goes to the page now. Only a second such poll in a row
-  // with nothing drawn in between means the program waits (a single one may be a read on the
-  // way to drawing), and then so does the host, until an event comes or the clock ticks.
-  const bool waiting = quiet_ && damage_.empty();
-  quiet_ = true;
-  present(m);
-  if (!waiting) return;
-  web_settled();
-  if (wait_for_events(m, clock_.wake_at_us(m.ticks(), microseconds()))) quiet_ = false;
+  loop_.poll(m, kind);
 }
 
 uint64_t WebPage::microseconds() {
@@ -73,16 +54,7 @@ uint64_t WebPage::microseconds() {
 }
 
 void WebPage::sleep(Machine& m, unsigned ms) {
-  const uint64_t until = microseconds() + uint64_t{ms} * 1000;
-  quiet_ = false;
-  // What was drawn before the delay is what the delay is for.
-  damage_.collect(m);
-  present(m);
-  while (microseconds() < until) {
-    wait_for_events(m, until);
-    damage_.collect(m);
-    present(m);
-  }
+  loop_.delay(m, ms);
 }
 
 void WebPage::beep() {
@@ -91,22 +63,13 @@ void WebPage::beep() {
 
 void WebPage::end_process(Machine& m, int status) {
   // A run that never opened the screen (a broken file) leaves the canvas as it was.
-  if (screen_shown_) {
-    damage_.collect(m);
-    present(m);
-  }
+  if (screen_shown_) loop_.show_now(m);
   web_ended(status, screen_shown_);
   // Nothing is left to run: the program sleeps for good, costing nothing.
   for (;;) web_wait(1e9);
 }
 
 bool WebPage::take_events(Machine& m) {
-  const bool any = apply_events(m);
-  if (mouse_.pressing()) gather_presses(m);
-  return any;
-}
-
-bool WebPage::apply_events(Machine& m) {
   auto& events = web_events();
   const bool any = !events.empty();
   while (!events.empty()) {
@@ -137,27 +100,17 @@ bool WebPage::apply_events(Machine& m) {
   return any;
 }
 
-// Buttons pressed within a moment of each other are pressed together. A release ends the wait at
-// once, so a tap is not held back.
-void WebPage::gather_presses(Machine& m) {
-  const uint64_t until = microseconds() + kPressedTogetherUs;
-  for (uint64_t now = microseconds(); mouse_.pressing() && now < until; now = microseconds()) {
-    if (web_events().empty()) web_wait(static_cast<double>(until - now) / 1000.0);
-    apply_events(m);
-  }
-  mouse_.waited_for_companions();
+bool WebPage::wait_for(Machine&, uint64_t us) {
+  if (web_events().empty()) web_wait(static_cast<double>(us) / 1000.0);
+  return !web_events().empty();
 }
 
-bool WebPage::wait_for_events(Machine& m, uint64_t until_us) {
-  const uint64_t now = microseconds();
-  if (now >= until_us || !web_events().empty()) return take_events(m);
-  web_wait(static_cast<double>(until_us - now) / 1000.0);
-  return take_events(m);
+void WebPage::settled() {
+  web_settled();
 }
 
-void WebPage::present(Machine& m) {
-  if (damage_.empty()) return;
-  auto show = [&](const Rect& area) {
+void WebPage::show(Machine& m, const Damage& damage) {
+  auto show_area = [&](const Rect& area) {
     const Rect a = intersect(area, screen_rect());
     if (a.empty()) return;
     const size_t w = static_cast<size_t>(a.width()), h = static_cast<size_t>(a.height());
@@ -167,12 +120,11 @@ void WebPage::present(Machine& m) {
     web_show(reinterpret_cast<const uint8_t*>(composed_.data()), a.left, a.top, a.width(),
              a.height());
   };
-  if (damage_.is_everything()) {
-    show(screen_rect());
+  if (damage.is_everything()) {
+    show_area(screen_rect());
   } else {
-    for (const Rect& area : damage_.areas()) show(area);
+    for (const Rect& area : damage.areas()) show_area(area);
   }
-  damage_.clear();
 }
 
 }  // namespace kervo

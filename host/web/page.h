@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/clock_ticks.h"
-#include "host/damage.h"
+#include "host/host_loop.h"
 #include "host/host_mouse.h"
 #include "platform/pc/host.h"
 
@@ -14,8 +13,9 @@ namespace kervo {
 // fed to the machine, the clock, the bell through Web Audio. The program runs under ASYNCIFY:
 // the host yields to the browser only where the desktop window would wait, and the page's event
 // handlers only queue events and wake it. The page itself (web/page.js) draws what the host
-// hands it at the next animation frame.
-class WebPage : public Host {
+// hands it at the next animation frame. What it shows and when, and when it waits, is the host
+// loop's, without a frame interval: a frame reaches the canvas only when the program yields.
+class WebPage : public Host, private LoopHost {
  public:
   WebPage();
 
@@ -30,24 +30,18 @@ class WebPage : public Host {
   [[noreturn]] void end_process(Machine& m, int status) override;
 
  private:
-  // The events queued, into the machine; whether there were any. take_events then waits for
-  // buttons pressed together with one just pressed.
-  bool take_events(Machine& m);
-  bool apply_events(Machine& m);
-  void gather_presses(Machine& m);
-  // Yields to the browser until an event is queued or until_us, and takes what came; whether
-  // anything did.
-  bool wait_for_events(Machine& m, uint64_t until_us);
-  void present(Machine& m);
+  // LoopHost
+  bool take_events(Machine& m) override;
+  // Yields to the browser until an event is queued or the time is up.
+  bool wait_for(Machine& m, uint64_t us) override;
+  void show(Machine& m, const Damage& damage) override;
+  HostMouse& mouse() override { return mouse_; }
+  void settled() override;
 
   double start_ms_;
-  Damage damage_;
   HostMouse mouse_;
   std::vector<uint32_t> composed_;
-  // The last poll found nothing new.
-  bool quiet_ = false;
-  // The program polled the clock since the host last waited.
-  ClockWatch clock_;
+  HostLoop loop_{*this};
   bool screen_shown_ = false;
 };
 
