@@ -39,15 +39,31 @@
     if (state.frames++ === 0) state.firstFrameMs = state.lastFrameMs;
   }
 
-  // The largest whole-number scale that fits the stage, at least 1.
+  // Each VGA pixel a square of a whole number of device pixels, the largest the stage's width
+  // and the window's height have room for, at least one: so the grid's one-pixel lines come out
+  // equally wide at any scaling of the screen (125%, 150%, ...), not one or two device pixels.
+  // It is centred on whole device pixels too, in the stage's width and the window's height.
   function fit() {
-    const stage = $('stage');
-    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H)));
-    canvas.style.width = W * scale + 'px';
-    canvas.style.height = H * scale + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    const wide = $('stage').clientWidth * ratio;
+    const high = document.documentElement.clientHeight * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(wide / W, high / H) + 1e-6));
+    const margin = (room, size) => Math.max(0, Math.floor((room - size) / 2)) / ratio + 'px';
+    canvas.style.width = W * scale / ratio + 'px';
+    canvas.style.height = H * scale / ratio + 'px';
+    canvas.style.margin = margin(high, H * scale) + ' ' + margin(wide, W * scale);
+  }
+  // Again when the window moves to a screen of another scaling, or the page is zoomed.
+  function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      watchRatio();
+    }, {once: true});
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  new ResizeObserver(fit).observe($('stage'));
+  watchRatio();
   fit();
 
   function toggleFullscreen() {
@@ -183,12 +199,24 @@
     }
   }
 
-  // ---- Messages.
+  // ---- Messages: what an event brings replaces what the one before said (the lines of one
+  // event stay together), so that an old error is gone once something else has happened.
+  let saidNow = false;
   function say(text, isError) {
+    if (!saidNow) {
+      $('message').replaceChildren();
+      saidNow = true;
+      setTimeout(() => { saidNow = false; });
+    }
     const p = document.createElement('p');
     p.textContent = text;
     if (isError) p.className = 'error';
-    $('status').append(p);
+    $('message').append(p);
+  }
+  // What holds for the rest of the visit, above the last event's message.
+  function standing(text) {
+    $('standing').textContent = text;
+    $('standing').hidden = false;
   }
   function button(label, action) {
     const b = document.createElement('button');
@@ -198,7 +226,16 @@
   }
 
   // ---- Files: downloads, the folder kept in IndexedDB, the list of saved pointers.
+  // One download at a time, the next a while after the one before has started: WebKit keeps only
+  // the last of downloads started together (NAME.xbm and NAME_mask.xbm).
+  const DOWNLOAD_GAP_MS = 1000;
+  const downloads = [];
   function download(name, bytes) {
+    downloads.push([name, bytes]);
+    if (downloads.length === 1) startDownload();
+  }
+  function startDownload() {
+    const [name, bytes] = downloads[0];
     const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
     const a = document.createElement('a');
     a.href = url;
@@ -208,6 +245,10 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
     state.downloads.push(name);
+    setTimeout(() => {
+      downloads.shift();
+      if (downloads.length > 0) startDownload();
+    }, DOWNLOAD_GAP_MS);
   }
 
   // Whether the folder goes to IndexedDB: not where the browser blocks the site's data, nor once
@@ -216,8 +257,8 @@
   function keeping() {
     if (kept && !stillHeld()) {
       kept = false;
-      say('KERVO was started in another tab, which keeps the folder now: pointers saved here ' +
-          'are still downloaded, but no longer kept in this browser.', true);
+      standing('KERVO was started in another tab, which keeps the folder now: pointers saved ' +
+               'here are still downloaded, but no longer kept in this browser.');
     }
     return kept;
   }
@@ -268,6 +309,7 @@
       if (!isPointer(name)) continue;
       listChanged = true;
       download(name, FS.readFile(SAVED + '/' + name));
+      say('Saved ' + name + ' and downloaded it.');
       choose(SAVED, name);
     }
     for (const name of known.keys()) {
@@ -298,6 +340,7 @@
                 button('Remove', () => {
                   FS.unlink(SAVED + '/' + name);
                   known.delete(name);
+                  say('Removed ' + name + ' from this browser.');
                   listSaved();
                   persist();
                 }));
@@ -363,7 +406,6 @@
   // Only a plain file name: no folders, no addresses elsewhere.
   const plainName = (name) => /^[^\/\\:?#\x00-\x1f]+$/.test(name) && name !== '.' && name !== '..';
   function openBytes(name, bytes) {
-    $('status').replaceChildren();
     if (!plainName(name)) {
       say('kervo: ' + name + ': not a file name the page can open', true);
       return;
@@ -454,18 +496,23 @@
     if (hot) [$('hot-x').value, $('hot-y').value] = hot;
   });
 
-  // ---- The end of a run: the canvas stays, and a new run is offered.
+  // ---- The end of a run: the canvas keeps its picture, the system's pointer comes back over
+  // it, the page says what ended the run, and starting again is the button in focus.
+  const endedBy = {255: 'File, Exit', 1: 'Alt+X', 0: 'the right button'};
   function ended(status, screenShown) {
     state.running = false;
     state.status = status;
     wake();
-    if (screenShown) {
-      say('KERVO ended (status ' + status + ')');
-      $('status').append(button('Start again', restart));
-    } else {
-      $('status').append(button('Start KERVO', restart));
-    }
     settled();
+    canvas.classList.add('ended');
+    if (screenShown) {
+      const by = status in endedBy ? ' by ' + endedBy[status] : '';
+      say('KERVO ended' + by + ' (status ' + status + ').');
+    }
+    const again = button(screenShown ? 'Start again' : 'Start KERVO', restart);
+    again.className = 'start';
+    $('message').append(again);
+    again.focus();
   }
 
   // ---- The module.
@@ -509,8 +556,8 @@
         }
         // Nothing is kept, so no other tab's folder can be written over: this one runs as it is.
         kept = false;
-        say('This browser blocks the data of this site: pointers saved here are downloaded, but ' +
-            'not kept in this browser.', true);
+        standing('This browser blocks the data of this site: pointers saved here are downloaded, ' +
+                 'but not kept in this browser.');
         loaded();
       });
       addRunDependency('open');
@@ -528,8 +575,8 @@
     }],
     onRuntimeInitialized: () => {
       if (!folderHeld) {
-        say('KERVO is open in another tab of this browser, which keeps the folder of saved ' +
-            'pointers: use that tab, or close it and start again here.', true);
+        standing('KERVO is open in another tab of this browser, which keeps the folder of ' +
+                 'saved pointers: use that tab, or close it and start again here.');
         args = null;
       }
       if (args === null) {
@@ -657,7 +704,29 @@
     }
   }
 
-  const script = document.createElement('script');
-  script.src = document.body.dataset.module || 'kervo.js';
-  document.body.append(script);
+  // ---- Offline: the service worker keeps the site's files, so that a visit starts without the
+  // server. A new version it found waits for the next visit, which lets it take over before the
+  // program starts and loads again from it; the program never runs on files of two versions.
+  function current() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve(true);
+    return navigator.serviceWorker.register('service-worker.js').then((registration) => {
+      if (!registration.waiting || !navigator.serviceWorker.controller) return true;
+      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+      registration.waiting.postMessage('take over');
+      return false;
+    }, () => true);
+  }
+
+  // The module's files are fetched, which a page opened from disk cannot do.
+  if (location.protocol === 'file:') {
+    standing('KERVO must be served to run, not opened from a file: scripts/web.sh serves it, ' +
+             'or serve this folder with any static web server (python3 -m http.server).');
+    return;
+  }
+  current().then((ready) => {
+    if (!ready) return;
+    const script = document.createElement('script');
+    script.src = document.body.dataset.module || 'kervo.js';
+    document.body.append(script);
+  });
 })();

@@ -27,7 +27,7 @@ set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kerv
 target_link_options(kervo_web PRIVATE ${web_link_options}
   -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check])
 
-set(site_files index.html page.js page.css)
+set(site_files index.html page.js page.css manifest.json)
 set(site_outputs)
 foreach(f ${site_files})
   add_custom_command(OUTPUT ${site}/${f}
@@ -43,6 +43,12 @@ foreach(f ${gallery})
     DEPENDS ${f})
   list(APPEND site_outputs ${site}/${name})
 endforeach()
+# The icon an installed page goes by, drawn from the gallery's arrow.
+add_custom_command(OUTPUT ${site}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -DPOINTER=${PROJECT_SOURCE_DIR}/data/pointers/arrow.msh
+          -DOUT=${site}/icon.svg -P ${PROJECT_SOURCE_DIR}/web/icon.cmake
+  DEPENDS web/icon.cmake data/pointers/arrow.msh)
+list(APPEND site_outputs ${site}/icon.svg)
 # Files offered for download beside the page (KERVO.COM for a real DOS machine, say) are copied
 # here the same way and listed in index.html's "dos" section.
 add_custom_target(site ALL DEPENDS ${site_outputs})
@@ -53,6 +59,12 @@ if(TARGET kervo_com)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${kervo_com} ${site}/KERVO.COM)
   add_dependencies(site kervo_com)
 endif()
+# The service worker, last: it lists every file of the site, and its version is their contents.
+add_custom_target(site_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+          -P ${PROJECT_SOURCE_DIR}/web/service_worker.cmake
+  COMMENT "Listing the site's files for its service worker")
+add_dependencies(site_worker site)
 
 # For the page test (tests/web/run.sh), beside the site: the page on the host's keyboard alone.
 set(test_site ${CMAKE_BINARY_DIR}/test-site)

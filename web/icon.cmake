@@ -1,0 +1,36 @@
+# The page's icon, icon.svg: a gallery pointer (POINTER, a .msh file) as the editor's grid shows
+# it, one square a pixel: black and white as painted, magenta where the screen is inverted, the
+# grid's grey where it shows through.
+# Usage: cmake -DPOINTER=arrow.msh -DOUT=icon.svg -P icon.cmake
+file(READ ${POINTER} text)
+string(REGEX MATCHALL "0x[0-9a-fA-F]+" words "${text}")
+list(LENGTH words count)
+if(NOT count EQUAL 32)
+  message(FATAL_ERROR "${POINTER}: ${count} words, not 32")
+endif()
+set(squares "")
+foreach(y RANGE 15)
+  list(GET words ${y} screen)
+  math(EXPR at "${y} + 16")
+  list(GET words ${at} cursor)
+  foreach(x RANGE 15)
+    math(EXPR bit "15 - ${x}")
+    math(EXPR s "(${screen} >> ${bit}) & 1")
+    math(EXPR c "(${cursor} >> ${bit}) & 1")
+    if(s EQUAL 0 AND c EQUAL 0)
+      set(fill "#000")
+    elseif(s EQUAL 0)
+      set(fill "#fff")
+    elseif(c EQUAL 1)
+      set(fill "#f0f")
+    else()
+      continue()
+    endif()
+    string(APPEND squares "<rect x=\"${x}\" y=\"${y}\" width=\"1\" height=\"1\" fill=\"${fill}\"/>")
+  endforeach()
+endforeach()
+file(WRITE ${OUT}.new "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-2 -2 20 20\" \
+shape-rendering=\"crispEdges\"><rect x=\"-2\" y=\"-2\" width=\"20\" height=\"20\" fill=\"#b2b2b2\"/>\
+${squares}</svg>\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)

@@ -1,0 +1,35 @@
+'use strict';
+// The site's files for visits without the server: this version's cache, filled when the worker
+// installs, answers every request it holds. A version is made of the files' contents (the
+// build names it), so a new build is a new cache, and the old ones go once it is active.
+const VERSION = '@VERSION@';
+const FILES = [@FILES@];
+const CACHE = 'kervo-' + VERSION;
+
+self.addEventListener('install', (e) => {
+  // Past the browser's HTTP cache, which may still hold files of the version before.
+  e.waitUntil(caches.open(CACHE).then(
+      (cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+});
+
+self.addEventListener('activate', (e) => {
+  e.waitUntil(caches.keys()
+                  .then((keys) => Promise.all(keys.filter((k) => k.startsWith('kervo-') && k !== CACHE)
+                                                  .map((k) => caches.delete(k))))
+                  .then(() => self.clients.claim()));
+});
+
+// A visit that finds this version waiting lets it take over before its program starts.
+self.addEventListener('message', (e) => {
+  if (e.data === 'take over') self.skipWaiting();
+});
+
+self.addEventListener('fetch', (e) => {
+  const method = e.request.method;
+  if (method !== 'GET' && method !== 'HEAD') return;
+  // The page under any query (?open=NAME.msh) is the one page.
+  const options = {ignoreSearch: e.request.mode === 'navigate', ignoreMethod: true};
+  e.respondWith(caches.open(CACHE)
+                    .then((cache) => cache.match(e.request, options))
+                    .then((kept) => kept || fetch(e.request)));
+});
