@@ -705,16 +705,9 @@
   }
 
   // ---- Offline: the service worker keeps the site's files, so that a visit starts without the
-  // server. A new version it found waits for the next visit, which lets it take over before the
-  // program starts and loads again from it; the program never runs on files of two versions.
-  function current() {
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return Promise.resolve(true);
-    return navigator.serviceWorker.register('service-worker.js').then((registration) => {
-      if (!registration.waiting || !navigator.serviceWorker.controller) return true;
-      navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
-      registration.waiting.postMessage('take over');
-      return false;
-    }, () => true);
+  // server; a new version it finds is the one the next visit starts from.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 
   // The module's files are fetched, which a page opened from disk cannot do.
@@ -723,10 +716,7 @@
              'or serve this folder with any static web server (python3 -m http.server).');
     return;
   }
-  current().then((ready) => {
-    if (!ready) return;
-    const script = document.createElement('script');
-    script.src = document.body.dataset.module || 'kervo.js';
-    document.body.append(script);
-  });
+  const script = document.createElement('script');
+  script.src = document.body.dataset.module || 'kervo.js';
+  document.body.append(script);
 })();

@@ -6,10 +6,13 @@ const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'kervo-' + VERSION;
 
+// A new version takes over as soon as it holds every file: a page that is open has long fetched
+// all it needs, and its next load is the new version's.
 self.addEventListener('install', (e) => {
   // Past the browser's HTTP cache, which may still hold files of the version before.
-  e.waitUntil(caches.open(CACHE).then(
-      (cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+  e.waitUntil(caches.open(CACHE)
+                  .then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'}))))
+                  .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {
@@ -17,11 +20,6 @@ self.addEventListener('activate', (e) => {
                   .then((keys) => Promise.all(keys.filter((k) => k.startsWith('kervo-') && k !== CACHE)
                                                   .map((k) => caches.delete(k))))
                   .then(() => self.clients.claim()));
-});
-
-// A visit that finds this version waiting lets it take over before its program starts.
-self.addEventListener('message', (e) => {
-  if (e.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('fetch', (e) => {

@@ -433,6 +433,9 @@ def test_reload_keeps_the_folder(page):
         page.d.switch_to.window(first)
 
 
+ENDED_BY = {'alt+x': 'Alt+X', 'right': 'the right button', 'exit': 'File, Exit'}
+
+
 def test_ways_out(page):
     """Alt+X ends with 1, after a press released outside the canvas painted nothing; the right
     button with 0; File, Exit with 255. The canvas stays, and Start again starts anew."""
@@ -462,8 +465,14 @@ def test_ways_out(page):
             page.mouse('mouseReleased', 40, 93, 'left', 0)
         wait('the end after ' + how, lambda: page.state('status') is not None)
         text = page.status_text()
-        if f'KERVO ended (status {status})' not in text or page.state('status') != status:
+        if f'KERVO ended by {ENDED_BY[how]} (status {status}).' not in text or \
+                page.state('status') != status:
             fail(f'{how}: the page says {text!r}')
+        # The system's pointer is back over the canvas, and Start again is the next step.
+        cursor = page.js('return getComputedStyle(document.getElementById("screen")).cursor;')
+        focused = page.js('return document.activeElement.textContent;')
+        if cursor == 'none' or focused != 'Start again':
+            fail(f'{how}: after the end the cursor is {cursor!r} and {focused!r} has the focus')
         if page.pixel(100, 8) != [0, 0, 170]:
             fail(f'{how}: the canvas did not keep the last picture: {page.pixel(100, 8)}')
         if [n for n in page.folder() if n.endswith('$$$')]:
@@ -858,11 +867,220 @@ def test_tabs_without_locks(page):
             fail(f'the tab that lost the folder left {kept_names(p)} in it')
 
 
+# ---- The page around the canvas: any window, any scaling, offline, installed.
+
+WINDOWS = [(800, 600), (1366, 768), (1280, 400), (390, 844), (2560, 1440)]
+
+
+def unreachable(page, controls):
+    """What of the page cannot be reached: the controls that, scrolled into view, are not where a
+    click there lands, and the canvas's corners likewise."""
+    return page.js('''
+        const hit = (el, x, y) => {
+          const at = document.elementFromPoint(x, y);
+          return at === el || (at !== null && el.contains(at));
+        };
+        const lost = [];
+        for (const el of document.querySelectorAll(arguments[0])) {
+          if (el.offsetParent === null) continue;  // hidden, as the DOS section may be
+          el.scrollIntoView({block: 'center', inline: 'center'});
+          const r = el.getBoundingClientRect();
+          if (!hit(el, r.left + r.width / 2, r.top + r.height / 2)) {
+            lost.push(el.id || el.textContent.trim() || el.outerHTML.slice(0, 40));
+          }
+        }
+        const screen = document.getElementById('screen');
+        for (const [block, corner] of [['start', 'top left'], ['end', 'bottom right']]) {
+          screen.scrollIntoView({block, inline: block});
+          const r = screen.getBoundingClientRect();
+          const [x, y] = block === 'start' ? [r.left + 1, r.top + 1]
+                                           : [r.right - 1, r.bottom - 1];
+          if (!hit(screen, x, y)) lost.push("the canvas's " + corner + ' corner');
+        }
+        return lost;''', controls)
+
+
+def test_any_window(page):
+    """From a phone's window to a 4K screen's: every control and the whole canvas reachable by
+    scrolling, the keys listed, and the File title taking a click as the scripted host does."""
+    scripted('click 20 33\nscreen file-menu.png\n', 'file-menu')
+    try:
+        for w, h in WINDOWS:
+            page.d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                'width': w, 'height': h, 'deviceScaleFactor': 1, 'mobile': False})
+            page.load()
+            page.d.save_screenshot(str(WORK / f'window-{w}x{h}.png'))
+            lost = unreachable(page, 'button, input, a, #keys')
+            if lost:
+                fail(f'at {w} x {h} out of reach: {lost}')
+            page.js('document.getElementById("screen").scrollIntoView({block: "start", '
+                    'inline: "start"});')
+            page.click(20, 33)
+            page.expect_screen('file-menu.png')
+            keys = page.js('return document.getElementById("keys").innerText;')
+            missing = [k for k in ['Alt+F', 'Alt+E', 'Esc', 'Enter', 'Tab', 'Alt+X',
+                                   'right button', 'Alt+Enter'] if k not in keys]
+            if missing:
+                fail(f'the list of keys leaves out {missing}')
+    finally:
+        page.d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+
+
+# In the page: the screenshot (arguments[0], a PNG's base64) where the canvas is, against the
+# canvas's own pixels each made a square of s x s device pixels; and the widths, in device pixels,
+# of the grid's lines and cells along a row and a column through it.
+READ_SCREENSHOT = '''
+const [png, done] = [arguments[0], arguments[arguments.length - 1]];
+const img = new Image();
+img.onload = () => {
+  const ratio = devicePixelRatio, r = document.getElementById('screen').getBoundingClientRect();
+  const left = r.left * ratio, top = r.top * ratio, s = Math.round(r.width * ratio / 640);
+  const c = document.createElement('canvas');
+  c.width = img.width;
+  c.height = img.height;
+  const x = c.getContext('2d');
+  x.drawImage(img, 0, 0);
+  const shot = x.getImageData(0, 0, img.width, img.height).data;
+  const want = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  const at = (X, Y) => (Math.round(top) + Y) * img.width + Math.round(left) + X;
+  let wrong = 0;
+  for (let Y = 0; Y < 480 * s; ++Y) {
+    for (let X = 0; X < 640 * s; ++X) {
+      const i = at(X, Y) * 4, j = (Math.floor(Y / s) * 640 + Math.floor(X / s)) * 4;
+      if (shot[i] !== want[j] || shot[i + 1] !== want[j + 1] || shot[i + 2] !== want[j + 2]) ++wrong;
+    }
+  }
+  // The grid: 16 cells of 14 x 14 between lines one pixel wide, from (200, 150) to (440, 390).
+  const runs = (from, step, n) => {
+    const out = [];
+    for (let k = 0; k < n; ++k) {
+      const i = (from + k * step) * 4, line = shot[i] === 142 && shot[i + 1] === 142;
+      if (out.length && out[out.length - 1][0] === line) ++out[out.length - 1][1];
+      else out.push([line, 1]);
+    }
+    return out;
+  };
+  const row = runs(at(200 * s, 271 * s), 1, 241 * s);
+  const column = runs(at(321 * s, 150 * s), img.width, 241 * s);
+  const widths = (line) =>
+      [...new Set([...row, ...column].filter((run) => run[0] === line).map((run) => run[1]))];
+  done({s, left, top, wrong, lines: widths(true), cells: widths(false)});
+};
+img.src = 'data:image/png;base64,' + png;
+'''
+
+
+def test_crisp_at_any_scaling(page):
+    """At 100%, 125%, 150%, 200% and 300%: each VGA pixel a square of the same whole number of
+    device pixels, the largest that fits, on whole device pixels; in the screenshot each grid line
+    is that many device pixels wide and every cell the same."""
+    for factor in [1, 1.25, 1.5, 2, 3]:
+        with another_browser(page.base, args=[f'--force-device-scale-factor={factor}']) as p:
+            p.load()
+            room = p.js('return [document.getElementById("stage").clientWidth, '
+                        'document.documentElement.clientHeight];')
+            want = max(1, min(int(room[0] * factor + 1e-6) // 640,
+                              int(room[1] * factor + 1e-6) // 480))
+            got = p.d.execute_async_script(READ_SCREENSHOT, p.d.get_screenshot_as_base64())
+            p.d.save_screenshot(str(WORK / f'scaled-{factor}.png'))
+            if got['s'] != want or abs(got['left'] - round(got['left'])) > 0.01 or \
+                    abs(got['top'] - round(got['top'])) > 0.01:
+                fail(f'at {factor}: {got["s"]} device pixels a VGA pixel at ({got["left"]}, '
+                     f'{got["top"]}), not {want} on whole device pixels')
+            if got['wrong'] or got['lines'] != [want] or got['cells'] != [14 * want]:
+                fail(f'at {factor}: {got["wrong"]} device pixels wrong, grid lines '
+                     f'{got["lines"]} and cells {got["cells"]} device pixels wide')
+
+
+@contextlib.contextmanager
+def own_site(name):
+    """A copy of the site on a server of its own: an origin, so a service worker, of its own."""
+    root = WORK / name
+    shutil.copytree(WWW, root)
+    handler = functools.partial(Quiet, directory=str(root))
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield root, server
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def worker_caches(page):
+    return page.d.execute_async_script('caches.keys().then(arguments[arguments.length - 1]);')
+
+
+def test_offline(page):
+    """The service worker keeps the site: a new version is the one the visit after the one that
+    found it starts from, its cache in place of the old one; a visit with the server gone starts."""
+    with own_site('offline') as (root, server), \
+            another_browser(f'http://127.0.0.1:{server.server_address[1]}/') as p:
+        p.load()
+        wait('the service worker to take the page', lambda: p.js(
+            'return !!navigator.serviceWorker.controller;'), 15)
+        old = worker_caches(p)
+        worker = root / 'service-worker.js'
+        worker.write_text(worker.read_text().replace("const VERSION = '", "const VERSION = 'new"))
+        (root / 'index.html').write_text((root / 'index.html').read_text().replace(
+            '<main>', '<main data-version="new">'))
+        p.load()
+        wait('the new version to take over', lambda: [c[:9] for c in worker_caches(p)] == ['kervo-new'], 15)
+        p.load()
+        if p.js('return document.querySelector("main").dataset.version;') != 'new':
+            fail('the visit after the new version was found is not the new version')
+        now = worker_caches(p)
+        if len(old) != 1 or len(now) != 1 or not now[0].startswith('kervo-new'):
+            fail(f'the caches were {old}, and are {now} after the new version')
+        server.shutdown()
+        server.server_close()
+        p.load('?open=hand.msh')
+        if p.js('return document.getElementById("pointer").innerText;') != 'Pointer: hand.msh':
+            fail('with the server gone the page did not open hand.msh')
+
+
+def test_installable(page):
+    """Chromium's own check finds nothing missing to install the page."""
+    page.load()
+    wait('the service worker to take the page', lambda: page.js(
+        'return !!navigator.serviceWorker.controller;'), 15)
+    errors = page.d.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors']
+    if errors:
+        fail(f'Chromium finds the page not installable: {errors}')
+
+
+def test_opened_from_disk(page):
+    """Opened from file:// the page says in one line that it must be served, and how."""
+    page.d.get((WWW / 'index.html').as_uri())
+    text = wait('the page to say it must be served', lambda: page.js(
+        'return document.getElementById("status").innerText.trim();'))
+    if 'must be served' not in text or 'scripts/web.sh' not in text or '\n' in text:
+        fail('from file:// the page says ' + repr(text))
+
+
+def test_status_is_current(page):
+    """A message gives way to the next event's: the error of a save that failed goes once a save
+    succeeds, and the end of the run replaces that in turn."""
+    page.load()
+    save_as(page, '../up')
+    wait('the error', lambda: 'cannot write ../up.msh' in page.status_text())
+    page.key('Return')
+    save_as(page, 'good')
+    wait('the save to be said', lambda: 'good.msh' in page.status_text())
+    if 'cannot write' in page.status_text():
+        fail('after a good save the status still says ' + repr(page.status_text()))
+    page.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', key_events('alt+x'))
+    wait('the end', lambda: page.state('status') == 1)
+    if 'good.msh' in page.status_text():
+        fail('after the end the status still says ' + repr(page.status_text()))
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
          test_broken_file, test_key_table,
          test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
-         test_tabs_without_locks]
+         test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
+         test_installable, test_opened_from_disk, test_status_is_current]
 
 
 def main():
