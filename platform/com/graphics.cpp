@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/com/machine.h"
+#include "platform/flood.h"
 #include "platform/geometry.h"
 #include "platform/image_block.h"
 #include "platform/strokes.h"
@@ -10,7 +11,8 @@
 // The graphics library on the VGA in mode 12h: four bit planes at A000h, 80 bytes a row, the
 // leftmost pixel in bit 7. Pixels are written in write mode 0 through the bit mask register,
 // with the colour from the set/reset register or, for image blocks, plane by plane through the
-// map mask; they are read plane by plane through the read map select register.
+// map mask; they are read plane by plane through the read map select register, or, for the
+// flood fill, 8 at a time against the border colour in read mode 1.
 
 using kervo::kScreenHeight;
 using kervo::kScreenWidth;
@@ -85,6 +87,28 @@ int pixel_of(const uint8_t planes[4], int x) {
   for (int p = 0; p < 4; ++p) v |= ((planes[p] >> bit) & 1) << p;
   return v;
 }
+
+// The VGA as the flood fill sees it, in read mode 1 with the border colour to compare: one read
+// tells which of 8 pixels hold it. Its store is a block of conventional memory through GS.
+class FillScreen {
+ public:
+  uint8_t border(int y, int column) { return *vram(column * 8, y); }
+  void paint(int y, int left, int right) { span(left, right, y); }
+  void reach(uint16_t block) { segment_ = block; }
+  uint8_t get(uint32_t at) {
+    kervo::com::set_gs(segment_);
+    return *kervo::com::gs_at(at);
+  }
+  void put(uint32_t at, uint8_t value) {
+    kervo::com::set_gs(segment_);
+    *kervo::com::gs_at(at) = value;
+  }
+
+ private:
+  uint16_t segment_ = 0;
+};
+
+kervo::FloodStore flood_store;
 
 }  // namespace
 
@@ -170,6 +194,16 @@ unsigned getpixel(int x, int y) {
   uint8_t planes[4];
   read_planes(x, y, planes);
   return static_cast<unsigned>(pixel_of(planes, x));
+}
+
+void floodfill(int x, int y, int border) {
+  pen(fill_colour);
+  graphics_register(2, static_cast<uint8_t>(border & 0x0F));  // the colour compared
+  graphics_register(7, 0x0F);                                 // in all four planes
+  graphics_register(5, 0x08);                                 // read mode 1, write mode 0
+  FillScreen screen;
+  kervo::flood_fill(screen, flood_store, x, y);
+  graphics_register(5, 0);  // read mode 0, as getpixel and getimage read
 }
 
 unsigned imagesize(int left, int top, int right, int bottom) {

@@ -17,8 +17,11 @@ class FarMemory {
   uint8_t* at(uint16_t block, uint32_t at, unsigned n);
   size_t blocks() const { return blocks_.size(); }
 
+  size_t limit = static_cast<size_t>(-1);  // the most bytes held at once; tests lower it
+
  private:
   std::map<uint16_t, std::vector<uint8_t>> blocks_;
+  size_t held_ = 0;
   uint16_t next_ = 1;
 };
 

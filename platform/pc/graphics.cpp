@@ -1,14 +1,54 @@
 #include "platform/graphics.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/flood.h"
 #include "platform/pc/machine.h"
 
 using kervo::machine;
 
 namespace {
+
 kervo::GraphicsSurface& drawing() {
   machine().note_drawing();
   return machine().graphics;
 }
+
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+
+// The framebuffer as the flood fill sees it, its store in the machine's far memory.
+class FillScreen {
+ public:
+  FillScreen(kervo::Machine& m, int border)
+      : m_(m), border_(static_cast<uint64_t>(border & 0x0F)), colour_(m.graphics.fill_colour()) {}
+  // Eight pixels at once: each holds 4 bits, so a byte that equals the border has none set after
+  // the exclusive or; its lowest bit becomes 1, and the multiply gathers those bits, the leftmost
+  // pixel's into bit 7.
+  uint8_t border(int y, int column) const {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kGather =
+        std::endian::native == std::endian::little ? 0x8040201008040201u : 0x0102040810204080u;
+    uint64_t w;
+    std::memcpy(&w, m_.screen.row(y) + column * 8, sizeof w);
+    w ^= kOnes * border_;
+    w = ~(w | w >> 1 | w >> 2 | w >> 3) & kOnes;
+    return static_cast<uint8_t>(w * kGather >> 56);
+  }
+  void paint(int y, int left, int right) { m_.screen.fill({left, y, right, y}, colour_); }
+  void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kervo::kFloodStoreBytes); }
+  uint8_t get(uint32_t at) const { return bytes_[at]; }
+  void put(uint32_t at, uint8_t value) { bytes_[at] = value; }
+
+ private:
+  kervo::Machine& m_;
+  const uint64_t border_;
+  const int colour_;
+  uint8_t* bytes_ = nullptr;
+};
+
 }  // namespace
 
 void initgraph(int* /*driver*/, int* /*mode*/, const char* /*path*/) {
@@ -59,7 +99,10 @@ unsigned getpixel(int x, int y) {
   return static_cast<unsigned>(machine().graphics.getpixel(x, y));
 }
 void floodfill(int x, int y, int border) {
-  drawing().floodfill(x, y, border);
+  kervo::Machine& m = machine();
+  m.note_drawing();
+  FillScreen screen(m, border);
+  kervo::flood_fill(screen, m.graphics.flood_store, x, y);
 }
 unsigned imagesize(int left, int top, int right, int bottom) {
   return machine().graphics.imagesize(left, top, right, bottom);

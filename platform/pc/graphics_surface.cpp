@@ -1,11 +1,8 @@
 #include "platform/pc/graphics_surface.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
-#include <vector>
 
 namespace kervo {
 
@@ -58,48 +55,6 @@ int GraphicsSurface::getpixel(int x, int y) const {
 
 void GraphicsSurface::putpixel(int x, int y, int c) {
   plot(x, y, c);
-}
-
-void GraphicsSurface::floodfill(int x, int y, int border) {
-  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
-  border &= 0x0F;
-  if (fb_.get(x, y) == border) return;
-
-  // Scanline fill with an explicit stack; a stamp per pixel tells what this fill has visited,
-  // so pixels that already hold the fill colour are filled through, not taken for borders.
-  constexpr size_t kPixels = size_t{kScreenWidth} * kScreenHeight;
-  if (!visit_stamp_) {
-    visit_stamp_.reset(static_cast<uint32_t*>(std::calloc(kPixels, sizeof(uint32_t))));
-    if (!visit_stamp_) throw std::bad_alloc();
-  }
-  if (++stamp_ == 0) {
-    std::fill_n(visit_stamp_.get(), kPixels, 0u);
-    stamp_ = 1;
-  }
-  auto open = [&](int px, int py) {
-    return fb_.get(px, py) != border && visit_stamp_[py * kScreenWidth + px] != stamp_;
-  };
-
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  while (!stack.empty()) {
-    auto [sx, sy] = stack.back();
-    stack.pop_back();
-    if (!open(sx, sy)) continue;
-    int lx = sx, rx = sx;
-    while (lx > 0 && open(lx - 1, sy)) --lx;
-    while (rx < kScreenWidth - 1 && open(rx + 1, sy)) ++rx;
-    for (int px = lx; px <= rx; ++px) visit_stamp_[sy * kScreenWidth + px] = stamp_;
-    fb_.fill({lx, sy, rx, sy}, fill_colour_);
-    for (int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
-      bool in_run = false;
-      for (int px = lx; px <= rx; ++px) {
-        bool o = open(px, ny);
-        if (o && !in_run) stack.emplace_back(px, ny);
-        in_run = o;
-      }
-    }
-  }
 }
 
 unsigned GraphicsSurface::imagesize(int left, int top, int right, int bottom) const {

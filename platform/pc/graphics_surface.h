@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
+#include "platform/flood.h"
 #include "platform/font.h"
 #include "platform/image_block.h"
 #include "platform/pc/framebuffer.h"
@@ -13,8 +12,9 @@
 namespace kervo {
 
 // The graphics library's drawing state and operations over the framebuffer: colours, solid
-// fills, lines, stroked text, pixel read-back, flood fill and image blocks. Everything is
-// clipped to the screen.
+// fills, lines, stroked text, pixel read-back and image blocks. Everything is clipped to the
+// screen. The flood fill is platform/flood.h's, over the framebuffer and the machine's far
+// memory (graphics.cpp).
 class GraphicsSurface {
  public:
   explicit GraphicsSurface(Framebuffer& fb) : fb_(fb) {}
@@ -43,7 +43,6 @@ class GraphicsSurface {
   int textheight(const char* text) const;
   int getpixel(int x, int y) const;
   void putpixel(int x, int y, int c);
-  void floodfill(int x, int y, int border);
 
   // Image blocks as platform/image_block.h lays them out.
   static size_t image_bytes(int width, int height) { return kervo::image_bytes(width, height); }
@@ -60,6 +59,9 @@ class GraphicsSurface {
     return kervo::image_header(block, bytes, width, height);
   }
 
+  // The flood fill's store, kept from one fill to the next as on the real PC.
+  FloodStore flood_store;
+
  private:
   void plot(int x, int y, int c) {
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) fb_.set(x, y, c);
@@ -70,13 +72,6 @@ class GraphicsSurface {
   int fill_pattern_ = 1;
   int fill_colour_ = 15;
   TextSize text_size_;
-  struct Free {
-    void operator()(uint32_t* p) const { std::free(p); }
-  };
-  // From calloc, so that only the rows a fill reaches become resident: the first fill (the
-  // first click on the grid) does not fault in and clear the whole 1.2 MB.
-  std::unique_ptr<uint32_t[], Free> visit_stamp_;
-  uint32_t stamp_ = 0;
 };
 
 }  // namespace kervo
