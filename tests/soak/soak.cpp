@@ -25,6 +25,15 @@
 #include "tests/grid_model.h"
 #include "tests/keys.h"
 
+// GCC says so by a macro, Clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define KERVO_UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KERVO_UNDER_ASAN
+#endif
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -377,7 +386,7 @@ int main(int argc, char** argv) {
   if (left != soak.saved()) fail("the directory holds other than the saved files");
   if (soak.fds_at_end != soak.fds_at_start) fail("file descriptors were gained");
   if (soak.heap_at_end != soak.heap_at_start) fail("heap blocks were gained");
-#ifndef __SANITIZE_ADDRESS__
+#ifndef KERVO_UNDER_ASAN
   const long rss_growth = soak.rss_end_kib - soak.rss_warm_kib;
   // A little room for the allocator; a leak of a save file's worth per event would be far more.
   // (AddressSanitizer holds freed memory back on purpose; its leak check stands in for this.)
