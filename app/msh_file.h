@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,10 +7,8 @@
 
 namespace kervo::editor {
 
-// Pointer files are a few hundred bytes; a file past this is refused unread.
-constexpr size_t kLargestInput = 1 << 20;
-
-// The whole file; false with the reason on failure, a directory or a file over kLargestInput.
+// The whole file, read as the editor reads a pointer file (open_pointer_file's read, with its
+// limit); false with the reason on failure, a directory or a file over the limit.
 bool read_bytes(const std::string& path, std::string* bytes, std::string* reason);
 
 // A saved pointer read strictly; when it cannot be read or is broken, nothing, and *message

@@ -31,6 +31,19 @@ int dos_delete_open(int handle, const char* name);
 int dos_exterror();
 enum : int { DOSERR_NOTFOUND = 2, DOSERR_ACCESS = 5, DOSERR_HANDLE = 6, DOSERR_SHARING = 32 };
 
+// A file read whole by read_whole_file: its bytes, or why they could not be had.
+struct WholeFile {
+  char* bytes = nullptr;  // null when the file could not be read; free_whole_file frees them
+  size_t size = 0;
+  bool too_large = false;   // it holds more than the most asked for
+  const char* reason = "";  // otherwise why not, on either PC as strerror words it
+};
+// Reads the file named, opened for reading only, whole; a folder is refused, and a file of more
+// than `most` bytes too, nothing of it kept. The desktop reads to the end in one pass, so that a
+// pipe or a device is read as a file is; DOS reads as many bytes as a seek to the end finds.
+WholeFile read_whole_file(const char* name, size_t most);
+void free_whole_file(WholeFile& file);
+
 // Text output as a file opened "wt" gives it: every line feed becomes CR LF. The file is
 // replaced only when all of it was written; an older file of that name survives a failure.
 // On failure, false, with *reason pointing at the reason, which stays until the next call.

@@ -1,9 +1,14 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "editor/version.h"
 #include "tests/msh_support.h"
@@ -23,6 +28,39 @@ Said read(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   CommandLine line = read_command_line(args, out, err);
   return {line, out.str(), err.str()};
+}
+
+// The command line with only the file named, read as a user for whom permissions hold (nobody,
+// when the test runs as root). Bytes to feed, when given, go into the file, a FIFO, as it is read.
+Said read_file_named(const std::vector<std::string>& args, const std::string& fed = "") {
+  const std::string& file = args.back();
+  std::thread feeder;
+  if (!fed.empty()) {
+    feeder = std::thread([&] { std::ofstream(file, std::ios::binary) << fed; });
+  }
+  // A reader that never sees the FIFO's end ends the suite rather than hanging it.
+  ::alarm(30);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    EXPECT_EQ(::seteuid(65534), 0);
+  }
+  Said s = read(args);
+  if (root) {
+    EXPECT_EQ(::seteuid(0), 0);
+  }
+  if (feeder.joinable()) {
+    // A reader that never opened the FIFO would leave the feeder waiting for one.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    feeder.join();
+    if (fd >= 0) ::close(fd);
+  }
+  ::alarm(0);
+  return s;
+}
+
+void make_fifo(const char* name) {
+  ASSERT_EQ(::mkfifo(name, 0600), 0);
+  std::filesystem::permissions(name, std::filesystem::perms::all);
 }
 
 const std::string kVersion = std::string("kervo ") + kervo_version() + "\n";
@@ -65,12 +103,28 @@ TEST_F(CommandLineTest, NoArgumentsStartAnEmptyGrid) {
   EXPECT_EQ(s.out + s.err, "");
 }
 
+// A file that may only be read, a FIFO, and a file of exactly the largest size are read as a file
+// is.
 TEST_F(CommandLineTest, AGoodFileIsReadStrictlyBeforeTheEditorStarts) {
-  msh::test::write_file("mixed.msh", msh::test::kMixedMsh);
-  msh::test::write_file("-odd.msh", msh::test::kMixedMsh);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"mixed.msh"}, {"--", "-odd.msh"}}) {
-    const Said s = read(args);
+  const std::string good = msh::test::kMixedMsh;
+  msh::test::write_file("mixed.msh", good);
+  msh::test::write_file("-odd.msh", good);
+  msh::test::write_file("locked.msh", good);
+  std::filesystem::permissions("locked.msh", std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+  msh::test::write_file("largest.msh", good + std::string((1 << 20) - good.size(), ' '));
+  make_fifo("good.fifo");
+  const struct {
+    std::vector<std::string> args;
+    std::string fed;
+  } cases[] = {
+      {{"mixed.msh"}, ""},   {{"--", "-odd.msh"}, ""}, {{"locked.msh"}, ""},
+      {{"largest.msh"}, ""}, {{"good.fifo"}, good},
+  };
+  for (const auto& way : cases) {
+    SCOPED_TRACE(way.args.back());
+    const Said s = read_file_named(way.args, way.fed);
     EXPECT_FALSE(s.line.exit_status);
     ASSERT_TRUE(s.line.opened);
     for (int r = 0; r < 16; ++r) {
@@ -80,24 +134,37 @@ TEST_F(CommandLineTest, AGoodFileIsReadStrictlyBeforeTheEditorStarts) {
   }
 }
 
+// An odd name is quoted as ls quotes it, so that the message stays one line. An endless stream is
+// refused once it passes the limit.
 TEST_F(CommandLineTest, ABadFileSaysWhereAndWhyWithStatusOne) {
   std::filesystem::create_directory("dir.msh");
-  msh::test::write_file("short.msh", "unsigned int pontr[]={\r\n0x0000, 0x0001};\r\n");
+  const std::string two_words = "unsigned int pontr[]={\r\n0x0000, 0x0001};\r\n";
+  msh::test::write_file("short.msh", two_words);
   msh::test::write_file("big.msh", "unsigned int pontr[]={\n0x10000");
   msh::test::write_file("nul.msh", std::string("{\n  \0", 5));
+  msh::test::write_file("huge.msh", std::string((1 << 20) + 1, ' '));
+  msh::test::write_file("a\033[31mb\n.msh", two_words);
+  make_fifo("short.fifo");
+  const std::string too_large = "cannot read: too large for a pointer file (over 1 MiB)\n";
   const struct {
     const char* file;
+    std::string fed;
     std::string err;
   } cases[] = {
-      {"missing.msh", "kervo: missing.msh: cannot read: No such file or directory\n"},
-      {"dir.msh", "kervo: dir.msh: cannot read: Is a directory\n"},
-      {"short.msh", "kervo: short.msh:2:15: only 2 words: a pointer has 32\n"},
-      {"big.msh", "kervo: big.msh:2:1: '0x10000' is over 0xffff, the largest word\n"},
-      {"nul.msh", "kervo: nul.msh:2:3: NUL byte: this is not a text file\n"},
+      {"missing.msh", "", "kervo: missing.msh: cannot read: No such file or directory\n"},
+      {"dir.msh", "", "kervo: dir.msh: cannot read: Is a directory\n"},
+      {"huge.msh", "", "kervo: huge.msh: " + too_large},
+      {"/dev/zero", "", "kervo: /dev/zero: " + too_large},
+      {"short.msh", "", "kervo: short.msh:2:15: only 2 words: a pointer has 32\n"},
+      {"short.fifo", two_words, "kervo: short.fifo:2:15: only 2 words: a pointer has 32\n"},
+      {"a\033[31mb\n.msh", "",
+       "kervo: 'a'$'\\033''[31mb'$'\\n''.msh':2:15: only 2 words: a pointer has 32\n"},
+      {"big.msh", "", "kervo: big.msh:2:1: '0x10000' is over 0xffff, the largest word\n"},
+      {"nul.msh", "", "kervo: nul.msh:2:3: NUL byte: this is not a text file\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const Said s = read({c.file});
+    const Said s = read_file_named({c.file}, c.fed);
     ASSERT_TRUE(s.line.exit_status);
     EXPECT_EQ(*s.line.exit_status, 1);
     EXPECT_FALSE(s.line.opened);

@@ -52,6 +52,13 @@ bool early(int handle) {
   return handle >= 0 && handle < 256 && (closed_early[handle / 32] >> (handle % 32) & 1) != 0;
 }
 
+// A handle that DOS has just given out, or -1: if its number was one that dos_delete_open
+// closed, it is no longer.
+int fresh(long h) {
+  if (h >= 0 && h < 256) closed_early[h / 32] &= ~(1u << (h % 32));
+  return static_cast<int>(h);
+}
+
 }  // namespace
 
 int dos_delete(const char* name) {
@@ -59,15 +66,11 @@ int dos_delete(const char* name) {
 }
 
 int dos_create(const char* name) {
-  const long h = file_call(0x3C00, 0, 0, name);
-  if (h >= 0 && h < 256) closed_early[h / 32] &= ~(1u << (h % 32));
-  return static_cast<int>(h);
+  return fresh(file_call(0x3C00, 0, 0, name));
 }
 
 int dos_open(const char* name) {
-  const long h = file_call(0x3D02, 0, 0, name);
-  if (h >= 0 && h < 256) closed_early[h / 32] &= ~(1u << (h % 32));
-  return static_cast<int>(h);
+  return fresh(file_call(0x3D02, 0, 0, name));
 }
 
 long dos_read(int handle, void* buf, unsigned n) {
@@ -191,4 +194,62 @@ bool write_text_file(const char* name, const char* text, const char** reason) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// Why a file cannot be read, in the words the desktop's C library uses, so that KERVO.COM says
+// of a file what the desktop editor says of it; DOS's sharing violation has no such words.
+const char* read_reason(int code) {
+  switch (code) {
+    case DOSERR_NOTFOUND:
+      return "No such file or directory";
+    case DOSERR_SHARING:
+      return "Sharing violation";
+    default:
+      return "Permission denied";
+  }
+}
+
+// DOS 43h: whether the name is a folder's, which DOS refuses to open as a refused access.
+bool names_folder(const char* name) {
+  Regs r;
+  r.ax = 0x4300;
+  r.dx = kervo::com::offset(name);
+  call<0x21>(r);
+  return !r.cf && (r.cx & 0x10) != 0;
+}
+
+}  // namespace
+
+// Into the heap, at the size that a seek to the end gives: the file is read before the editor
+// starts, while the heap is empty.
+WholeFile read_whole_file(const char* name, size_t most) {
+  WholeFile file;
+  const int h = fresh(file_call(0x3D00, 0, 0, name));  // for reading only
+  if (h < 0) {
+    file.reason = names_folder(name) ? "Is a directory" : read_reason(last_error);
+    return file;
+  }
+  const long size = dos_seek(h, 0, 2);
+  if (size < 0 || dos_seek(h, 0, 0) != 0) {
+    file.reason = read_reason(last_error);
+  } else if (static_cast<size_t>(size) > most) {
+    file.too_large = true;
+  } else if ((file.bytes = static_cast<char*>(mem_alloc(static_cast<size_t>(size)))) == nullptr) {
+    file.reason = "Cannot allocate memory";
+  } else if (dos_read(h, file.bytes, static_cast<unsigned>(size)) != size) {
+    file.reason = "Input/output error";
+    free_whole_file(file);
+  } else {
+    file.size = static_cast<size_t>(size);
+  }
+  dos_close(h);
+  return file;
+}
+
+void free_whole_file(WholeFile& file) {
+  mem_free(file.bytes);
+  file.bytes = nullptr;
+  file.size = 0;
 }

@@ -1,7 +1,12 @@
 #include "platform/dos.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -63,6 +68,36 @@ int dos_delete_open(int handle, const char* name) {
 }
 int dos_exterror() {
   return machine().files.error();
+}
+
+// On the host's files, outside the emulated DOS: the file named on the command line is read
+// before the PC starts, and the editor's heap never holds it.
+WholeFile read_whole_file(const char* name, size_t most) {
+  WholeFile file;
+  const auto failed = [&file](int error) {
+    file.too_large = error == EFBIG;
+    file.reason = std::strerror(error);
+    return file;
+  };
+  const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed(errno);
+  struct stat st;
+  int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  std::string bytes;
+  if (error == 0) kervo::read_to_end(fd, most, &bytes, &error);
+  ::close(fd);
+  if (error != 0) return failed(error);
+  file.bytes = static_cast<char*>(std::malloc(bytes.size() + 1));
+  if (file.bytes == nullptr) return failed(ENOMEM);
+  std::memcpy(file.bytes, bytes.data(), bytes.size());
+  file.size = bytes.size();
+  return file;
+}
+
+void free_whole_file(WholeFile& file) {
+  std::free(file.bytes);
+  file.bytes = nullptr;
+  file.size = 0;
 }
 
 // Written through a temporary file that is renamed over the target only when every byte is on

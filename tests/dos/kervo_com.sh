@@ -113,9 +113,16 @@ click 280 310
 shot saved
 key alt+x"
 scripts[broken]=""
-declare -A opens=([open]=arrow.msh [broken]=broken.msh)
+# The largest file that KERVO.COM reads, 8 KB (the arrow, then a comment), fits in its heap.
+scripts[largest]="shot opened
+key alt+x"
+declare -A opens=([open]=arrow.msh [broken]=broken.msh [largest]=largest.msh)
 printf '{0x0001, 0x0002};\n' >"$work/broken.msh"
 cp "$root/docs/arrow.msh" "$work/arrow.msh"
+{
+  cat "$work/arrow.msh"
+  printf '/*%*s*/' $((8192 - $(stat -c %s "$work/arrow.msh") - 4)) ''
+} >"$work/largest.msh"
 # A folder that takes no screen-area save file (a folder in the place of each): the areas are kept
 # in memory, on DOS in the conventional memory DOS gives out, and the screens come back all the
 # same.
@@ -196,8 +203,8 @@ differ() {
 
 start_xvfb
 scenarios=("$@")
-[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken unwritable full no-driver
-  no-driver-iret)
+[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken largest unwritable full
+  no-driver no-driver-iret)
 for name in "${scenarios[@]}"; do
   [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
   older=${full[$name]:-}
@@ -280,10 +287,11 @@ for name in "${scenarios[@]}"; do
         sleep 0.3
         xdotool mouseup "$button" ;;
       shot)
-        # The screen settles when DOSBox has run the program that far.
+        # The screen settles when DOSBox has run the program that far. The import is bounded:
+        # it waits forever on a window that a program ended early took away.
         count="no picture"
         for _ in $(seq 60); do
-          if import -window "$window" "$dir/$a.png" 2>/dev/null; then
+          if timeout 5 import -window "$window" "$dir/$a.png" 2>/dev/null; then
             count=$(differ "$dir/$a.png" "$dir/want/$a.png" "$x" "$y")
             [ "$count" = 0 ] && break
           fi
