@@ -116,7 +116,13 @@ scripts[broken]=""
 # The largest file that KERVO.COM reads, 8 KB (the arrow, then a comment), fits in its heap.
 scripts[largest]="shot opened
 key alt+x"
-declare -A opens=([open]=arrow.msh [broken]=broken.msh [largest]=largest.msh)
+# A pointer file that may only be read opens as any other. DOSBox opens a file for writing only
+# where its own user may write it: when the test runs as root, DOSBox runs as nobody, who owns the
+# drive but not the file.
+scripts[read-only]="shot opened
+key alt+x"
+declare -A read_only=([read-only]=1)
+declare -A opens=([open]=arrow.msh [broken]=broken.msh [largest]=largest.msh [read-only]=arrow.msh)
 printf '{0x0001, 0x0002};\n' >"$work/broken.msh"
 cp "$root/docs/arrow.msh" "$work/arrow.msh"
 {
@@ -203,8 +209,8 @@ differ() {
 
 start_xvfb
 scenarios=("$@")
-[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken largest unwritable full
-  no-driver no-driver-iret)
+[ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken largest read-only unwritable
+  full no-driver no-driver-iret)
 for name in "${scenarios[@]}"; do
   [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
   older=${full[$name]:-}
@@ -222,6 +228,15 @@ for name in "${scenarios[@]}"; do
   if [ -n "$file" ]; then
     cp "$work/$file" "$dir/desk/$file"
     cp "$work/$file" "$dir/dos/$(echo "$file" | tr '[:lower:]' '[:upper:]')"
+  fi
+  as_user=()
+  if [ -n "${read_only[$name]:-}" ]; then
+    chmod 444 "$dir/desk/$file" "$dir/dos/$(echo "$file" | tr '[:lower:]' '[:upper:]')"
+    if [ "$(id -u)" = 0 ]; then
+      as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+      chmod 711 "$work" "$dir"
+      chown 65534:65534 "$dir/dos" "$dir/home"
+    fi
   fi
   if [ -n "$older" ]; then
     cp "$work/$older" "$dir/desk/$older"
@@ -256,8 +271,9 @@ for name in "${scenarios[@]}"; do
     full_drive "$dir/dos" "$dir/ready"/* || fail "$name: the drive could not be filled"
   fi
   dosbox_conf "$dir/dos" RUN.BAT >"$dir/dosbox.conf"
+  chmod a+r "$dir/dosbox.conf"
   HOME="$dir/home" SDL_AUDIODRIVER=dummy timeout -k 5 300 \
-    dosbox -conf "$dir/dosbox.conf" -noconsole >"$dir/dosbox.log" 2>&1 &
+    "${as_user[@]}" dosbox -conf "$dir/dosbox.conf" -noconsole >"$dir/dosbox.log" 2>&1 &
   dosbox_pid=$!
   window=""
   for _ in $(seq 100); do
