@@ -36,9 +36,11 @@ void delay(unsigned ms) {
   call<0x15>(r);
 }
 
+// DOS 06h: unlike 02h it does not look for Ctrl+C, which DOS would echo over the graphics
+// screen.
 void bell() {
   Regs r;
-  r.ax = 0x0200;
+  r.ax = 0x0600;
   r.dx = 7;
   call<0x21>(r);
 }
@@ -58,6 +60,7 @@ void write_error(const char* text) {
 }
 
 void dos_exit(int status) {
+  kervo::com::restore_handlers();
   Regs r;
   r.ax = 0x4C00 | static_cast<uint32_t>(status & 0xFF);
   call<0x21>(r);

@@ -64,7 +64,17 @@ inline gs_byte* gs_at(uint32_t at) {
 uint16_t dos_allocate(uint32_t bytes);
 void dos_release(uint16_t segment);
 
+// Whether DOS can give the block that the drawing takes beside the program's segment: the flood
+// fill's store (platform/flood.h). Without it no cell could be painted, so the program does not
+// start; the screen areas go to files and need none of it.
+bool drawing_memory_free();
+
 // Whether the graphics mode is on (initgraph to closegraph).
 extern bool graphics_on;
+
+// The program's own Ctrl+Break, Ctrl+C and critical-error handlers (handlers.cpp), set before
+// main and put back, with DOS's BREAK setting, on every way out.
+void install_handlers();
+void restore_handlers();
 
 }  // namespace kervo::com

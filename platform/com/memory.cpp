@@ -3,6 +3,7 @@
 
 #include "platform/com/machine.h"
 #include "platform/dos.h"
+#include "platform/flood.h"
 
 // The heap for image blocks: the rest of the program's segment, from the end of its data to the
 // stack, first fit, each block behind a header of its size and whether it is taken. The stack
@@ -73,6 +74,16 @@ void mem_free(void* block) {
 }
 
 namespace kervo::com {
+
+// start.S's message gives the whole: the program's 64 KB segment and the fill's store.
+static_assert((64 * 1024 + kFloodStoreBytes + 1023) / 1024 == 118,
+              "start.S says that KERVO.COM needs 118 KB free");
+
+bool drawing_memory_free() {
+  const uint16_t store = dos_allocate(kFloodStoreBytes);
+  if (store != 0) dos_release(store);
+  return store != 0;
+}
 
 uint16_t dos_allocate(uint32_t bytes) {
   Regs r;

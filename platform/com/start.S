@@ -1,7 +1,9 @@
 // The start of KERVO.COM. DOS loads it at offset 100h with CS = DS = ES = SS, the program
 // segment prefix at offset 0, and gives it all free memory. It keeps one 64 KB segment, so
 // that DOS has memory to give out (48h), clears the uninitialised data, puts the stack at the
-// top of the segment and runs dos_start, whose status ends the program.
+// top of the segment and runs dos_start, which ends the program. A block that cannot be made
+// 64 KB, or too little memory beyond it for the drawing (dos_start asks), ends it at once,
+// before anything is changed, with one line on standard error: no_memory.
         .code16
         .section .startup, "ax"
         .globl _start
@@ -18,13 +20,15 @@ _start:
         xorb    %al, %al
         rep stosb
         calll   dos_start
-        movb    $0x4c, %ah
-        int     $0x21
+        .globl  no_memory
 no_memory:
-        movb    $0x09, %ah
+        movw    $0x4000, %ax
+        movw    $2, %bx
         movw    $memory_message, %dx
+        movw    $memory_message_end - memory_message, %cx
         int     $0x21
         movw    $0x4c01, %ax
         int     $0x21
 memory_message:
-        .ascii  "kervo: not enough memory (64 KB)\r\n$"
+        .ascii  "kervo: not enough memory: KERVO.COM needs 118 KB free\r\n"
+memory_message_end:

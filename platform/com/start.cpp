@@ -1,8 +1,13 @@
 #include <cstdint>
 
+#include "platform/com/machine.h"
+#include "platform/dos.h"
+
 // The command line as DOS leaves it in the program segment prefix: its length at 80h, the text
-// from 81h up to a carriage return. It is cut into words at spaces and tabs for main.
+// from 81h up to a carriage return. It is cut into words at spaces and tabs for main, which runs
+// with the program's own interrupt handlers; dos_exit puts DOS's back.
 extern "C" int main(int argc, char** argv);
+extern "C" [[noreturn]] void no_memory();
 
 namespace {
 
@@ -11,7 +16,8 @@ char* words[64];
 
 }  // namespace
 
-extern "C" int dos_start() {
+extern "C" [[noreturn]] void dos_start() {
+  if (!kervo::com::drawing_memory_free()) no_memory();
   const auto* psp = reinterpret_cast<const volatile char*>(0x80);
   const int length = static_cast<uint8_t>(psp[0]) < 127 ? static_cast<uint8_t>(psp[0]) : 127;
   for (int i = 0; i < length && psp[1 + i] != '\r'; ++i) tail[i] = psp[1 + i];
@@ -25,5 +31,6 @@ extern "C" int dos_start() {
     while (*c != '\0' && *c != ' ' && *c != '\t') ++c;
   }
   words[argc] = nullptr;
-  return main(argc, words);
+  kervo::com::install_handlers();
+  dos_exit(main(argc, words));
 }

@@ -5,7 +5,9 @@
 # pointer's box aside; then the exit status, and the folder, byte for byte, each file that the
 # desktop editor leaves and no other. Each scenario is a fresh DOSBox in a fresh folder. Two run
 # KERVO.COM as on a PC with no mouse driver (through no_driver.asm's loader): it works from the
-# keyboard, its screens as the desktop's.
+# keyboard, its screens as the desktop's. Others run it through dos_rules.asm's loader, under the
+# break and critical-error handling of MS-DOS that DOSBox leaves out, or with little memory free;
+# after each the loader must find interrupts 1Bh, 23h, 24h and BREAK as it set them.
 # Usage: tests/dos/kervo_com.sh BUILD_DIR KERVO.COM [SCENARIO...]   (all of them by default)
 set -euo pipefail
 
@@ -189,6 +191,43 @@ key alt+x"
 scripts[no-driver]=$keys_only
 scripts[no-driver-iret]=$keys_only
 declare -A loaders=([no-driver]="" [no-driver-iret]="-DAT_IRET")
+# Ctrl+C looked for under BREAK ON as a menu opens, Ctrl+Break as the other opens, Ctrl+Break's
+# 23h as the Save File dialog opens, and a write-protected disk under the save (dos_rules.asm):
+# each does nothing, and the save fails as on the desktop's full disk, with its message.
+scripts[breaks]="shot start
+key alt+f
+shot file-menu
+key Escape
+key alt+e
+shot effects-menu
+key Escape
+key alt+f
+key Down
+key Return
+type copy
+key Return
+click 280 310
+shot cannot-write
+key Return
+shot after
+key alt+x"
+declare -A rules=([breaks]="-DEVENTS")
+declare -A failing=([breaks]=1)
+# A file that ends the editor at its start: the vectors are put back all the same.
+scripts[start-error]=""
+rules[start-error]=""
+opens[start-error]=broken.msh
+# Memory: with 50 KB free (less than its segment) or 100 KB (less than its flood fill takes
+# besides) the editor ends at once with one line, before it has changed anything; with 122 KB it
+# works, the screen areas in their files.
+no_memory="1 kervo: not enough memory: KERVO.COM needs 118 KB free"
+scripts[low-memory]=""
+rules[low-memory]="-DLEAVE=50"
+scripts[short-memory]=""
+rules[short-memory]="-DLEAVE=100"
+declare -A ends=([low-memory]=$no_memory [short-memory]=$no_memory)
+scripts[tight-memory]=${scripts[save]}
+rules[tight-memory]="-DLEAVE=122"
 scripts[new]="shot start
 click 300 250
 shot painted
@@ -210,7 +249,7 @@ differ() {
 start_xvfb
 scenarios=("$@")
 [ $# -gt 0 ] || scenarios=(effects menus save cancel new open broken largest read-only unwritable
-  full no-driver no-driver-iret)
+  full no-driver no-driver-iret breaks start-error low-memory short-memory tight-memory)
 for name in "${scenarios[@]}"; do
   [ -n "${scripts[$name]+set}" ] || fail "no scenario $name"
   older=${full[$name]:-}
@@ -242,9 +281,16 @@ for name in "${scenarios[@]}"; do
     cp "$work/$older" "$dir/desk/$older"
     cp "$work/$older" "$dir/dos/$(echo "$older" | tr '[:lower:]' '[:upper:]')"
   fi
-  (cd "$dir/desk" && "$build/kervo_dos_screens" ${older:+--full} "$dir/script" "$dir/want" \
-    ${file:+"$file"}) 2>"$dir/desk.log" ||
-    fail "$name: the scripted host did not run the script"
+  ending=${ends[$name]:-}
+  if [ -n "$ending" ]; then
+    echo "${ending%% *}" >"$dir/want/status"
+  else
+    full_disk=${older:+--full}
+    [ -z "${failing[$name]:-}" ] || full_disk=--full
+    (cd "$dir/desk" && "$build/kervo_dos_screens" ${full_disk:+"$full_disk"} "$dir/script" "$dir/want" \
+      ${file:+"$file"}) 2>"$dir/desk.log" ||
+      fail "$name: the scripted host did not run the script"
+  fi
   cp "$com" "$dir/dos/KERVO.COM"
   run="KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
   if [ -n "${loaders[$name]+set}" ]; then
@@ -252,6 +298,11 @@ for name in "${scenarios[@]}"; do
     nasm -f bin ${loaders[$name]} -DPROGRAM='"KERVO.COM"' "$here/no_driver.asm" \
       -o "$dir/dos/NODRV.COM"
     run=NODRV
+  fi
+  if [ -n "${rules[$name]+set}" ]; then
+    # shellcheck disable=SC2086
+    nasm -f bin ${rules[$name]} "$here/dos_rules.asm" -o "$dir/dos/RULES.COM"
+    run="RULES${run#KERVO}"
   fi
   # The exit status as DOS batch files can tell it: ERRORLEVEL n holds for n and above.
   {
@@ -296,7 +347,8 @@ for name in "${scenarios[@]}"; do
         button=1
         [ "$what" = click ] || button=3
         x=$a y=$b
-        xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null
+        xdotool mousemove --window "$window" "$x" "$y" 2>/dev/null ||
+          fail "$name: DOSBox's window is gone before a click: the editor ended early"
         sleep 0.3
         # Buttons as the X server's own input (XTEST): DOSBox ignores sent button events.
         xdotool mousedown "$button"
@@ -325,8 +377,16 @@ for name in "${scenarios[@]}"; do
   got=$(tr -d '\r\n ' <"$dir/dos/STATUS.TXT" 2>/dev/null || echo none)
   [ "$got" = "$(cat "$dir/want/status")" ] ||
     fail "$name: exit status $got, where the desktop editor ends with $(cat "$dir/want/status")"
+  if [ -n "${rules[$name]+set}" ]; then
+    vectors=$(tr -d '\r\n' <"$dir/dos/VECTORS.TXT" 2>/dev/null || echo "not checked")
+    [ "$vectors" = kept ] || fail "$name: after the editor the loader found changed: $vectors"
+    said=$(tr -d '\r' <"$dir/dos/STDERR.TXT")
+    [ -z "$ending" ] || [ "$said" = "${ending#* }" ] ||
+      fail "$name: the editor said '$said', not '${ending#* }'"
+    echo "ok: $name, interrupts 1Bh, 23h, 24h and BREAK as they were${said:+; said \"$said\"}"
+  fi
   rm -f "$dir/dos/KERVO.COM" "$dir/dos/RUN.BAT" "$dir/dos/STATUS.TXT" "$dir/dos/NODRV.COM" \
-    "$dir/dos/FILL"
+    "$dir/dos/FILL" "$dir/dos/RULES.COM" "$dir/dos/VECTORS.TXT" "$dir/dos/STDERR.TXT"
   left=$(cd "$dir/dos" && ls -A | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')
   [ "$left" = "$(cd "$dir/desk" && ls -A | sort | tr '\n' ' ')" ] ||
     fail "$name: the folder holds '$left', the desktop's '$(cd "$dir/desk" && ls -A | tr '\n' ' ')'"
