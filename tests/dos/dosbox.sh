@@ -3,13 +3,9 @@
 # The helpers set globals (work, dosbox_pid) that only their callers read.
 # shellcheck disable=SC2034
 
-# Fails the test when one of the programs named is not installed.
-need_tools() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "FAIL: no $tool (scripts/setup.sh installs it)" >&2; exit 1; }
-  done
-}
+# A stage's skip when its tools are missing (need_tools).
+# shellcheck source=tests/stage.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../stage.sh"
 
 # Makes the scratch folder $work; on exit DOSBox and Xvfb are stopped, the full drives unmounted
 # and the folder removed.

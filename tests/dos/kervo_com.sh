@@ -24,7 +24,7 @@ fi
 build=$(realpath "$1")
 com=$(realpath "$2")
 shift 2
-need_tools dosbox nasm
+need_tools dosbox nasm Xvfb xdpyinfo xdotool import convert compare
 scratch_beside_dosbox
 
 fail() {

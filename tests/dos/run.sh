@@ -20,7 +20,7 @@ if [ $# -ne 1 ] || [ ! -x "$1/kervo-msh" ] || [ ! -x "$1/kervo_dos_check" ]; the
   exit 2
 fi
 build=$(realpath "$1")
-need_tools dosbox nasm
+need_tools dosbox nasm Xvfb xdpyinfo xdotool import
 scratch_beside_dosbox
 
 fail() {

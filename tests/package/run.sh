@@ -10,6 +10,10 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 RELEASE_BUILD_DIR" >&2; exit 2; }
 build=$(realpath "$1")
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=tests/stage.sh
+source "$here/tests/stage.sh"
+need_tools cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate appstreamcli \
+  lintian man
 fail() { echo "FAIL: $*" >&2; exit 1; }
 grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" || fail "$build is no Release build"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")

@@ -16,8 +16,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/stage.sh
+source "$here/../stage.sh"
 # shellcheck source=tests/window/x11.sh
 source "$here/x11.sh"
+need_tools Xvfb xdpyinfo xdotool import convert compare
 take_program "$@"
 
 fail() {
