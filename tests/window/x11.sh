@@ -21,30 +21,32 @@ take_program() {
 # CPU time of process $1 so far: utime + stime from /proc/PID/stat, in clock ticks.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-# Starts Xvfb (1920x1080 unless $1 gives another size) on the first free display of :91..:99
-# and exports DISPLAY; sets xvfb_pid. Like a desktop, and unlike a bare X server, it does not
-# reset itself each time its last client leaves, which would hold up the next one's start.
+# Starts Xvfb (1920x1080 unless $1 gives another size) on a display that no other server holds
+# and exports DISPLAY; sets xvfb_pid. The server takes the first free display itself and says
+# which (-displayfd), so that stages started side by side never share one. Like a desktop, and
+# unlike a bare X server, it does not reset itself each time its last client leaves, which would
+# hold up the next one's start.
 start_xvfb() {
-  local n size=${1:-1920x1080}
-  for n in 91 92 93 94 95 96 97 98 99; do
-    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        # The program must find this server, not the desktop's Wayland one.
-        unset WAYLAND_DISPLAY
-        return 0
-      fi
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+  local n="" said size=${1:-1920x1080}
+  said=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$said" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  # It writes the number once it takes clients.
+  for _ in $(seq 200); do
+    n=$(head -n 1 "$said")
+    [ -n "$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  xvfb_pid=""
-  echo "cannot start Xvfb on any display of :91..:99" >&2
+  rm -f "$said"
+  if [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    # The program must find this server, not the desktop's Wayland one.
+    unset WAYLAND_DISPLAY
+    return 0
+  fi
+  stop_xvfb
+  echo "cannot start Xvfb" >&2
   return 1
 }
 
