@@ -323,9 +323,12 @@ def perform(page, script_path):
 
 
 def downloaded(name, timeout=10.0):
+    """The bytes of a finished download: Chromium writes it as NAME.crdownload and renames that
+    to NAME once the last byte is in."""
     path = DOWNLOADS / name
-    wait('the download of ' + name, lambda: path.exists() and path.stat().st_size > 0, timeout)
-    time.sleep(0.05)
+    partial = DOWNLOADS / (name + '.crdownload')
+    wait('the download of ' + name,
+         lambda: path.exists() and path.stat().st_size > 0 and not partial.exists(), timeout)
     return path.read_bytes()
 
 
@@ -507,6 +510,8 @@ def test_stray_clicks(page):
         for _ in range(2):
             page.mouse('mousePressed', 280, 310, 'left', 1)
             page.mouse('mouseReleased', 280, 310, 'left', 0)
+            # The second click must come while the first one's button is shown pressed (150 ms),
+            # after the program took the first: the case under test.
             time.sleep(0.06)
     page.act(double_click)
     if downloaded('abc.msh') != FIRST_CELL_BLACK:
@@ -523,6 +528,8 @@ def test_stray_clicks(page):
     def right_during_animation():
         page.mouse('mousePressed', 280, 310, 'left', 1)
         page.mouse('mouseReleased', 280, 310, 'left', 0)
+        # The right button must come while Save is shown pressed, after the program took the
+        # click: the case under test.
         time.sleep(0.05)
         page.mouse('mousePressed', 280, 310, 'right', 2)
         page.mouse('mouseReleased', 280, 310, 'right', 0)
@@ -537,7 +544,6 @@ def test_stray_clicks(page):
         page.mouse('mouseMoved', 252, 202)
         page.mouse('mousePressed', 252, 202, 'left', 1)
         page.mouse('mousePressed', 252, 202, 'right', 3)
-        time.sleep(0.1)
         page.mouse('mouseReleased', 252, 202, 'left', 2)
         page.mouse('mouseReleased', 252, 202, 'right', 0)
     page.act(both)

@@ -11,8 +11,11 @@
 # a file behind; without a display it says so in one line and ends with status 1, whether or
 # not SDL's offscreen driver could have run it unseen. Each check that some input did nothing
 # first waits for a sign that the program has handled it (a later click's cell painted, a file
-# come or gone), so that a slow machine cannot pass it by doing nothing yet.
+# come or gone), so that a slow machine cannot pass it by doing nothing yet; so does each step
+# that must wait for the program (a dialog open, a name's entry over, a frame shown).
 # Usage: tests/window/run.sh PATH_TO_KERVO
+# at's "X Y" is split on purpose, into xdotool's two arguments.
+# shellcheck disable=SC2046
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,12 +55,35 @@ line_box() {
   echo "$scale $((14 * scale)) $((left + (200 + 15 * $2) * scale)) $((top + (151 + 15 * $1) * scale))"
 }
 
-# Saves the window's part of the screen to $1, with the desktop pointer off the window (its
-# top-left corner is inside the desktop's, so (0, 0) is outside) and a moment for the frame.
+# Saves the window's part of the screen to $1 as it is.
+grab() {
+  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
+}
+
+# Whether image $1 shows the pointer, the driver's arrow, with its tip at screen pixel (x, y):
+# black, white, black in the row below the tip. The places this is asked about have no such
+# row of their own (the grey frame's corner, a grey button with black letters).
+pointer_in() {
+  local row=$(($3 + 1))
+  [ "$(convert "$1" -format "$(pixel_format "$2" "$row") $(pixel_format $(($2 + 1)) "$row") $(pixel_format $(($2 + 2)) "$row")" info:)" = "000000 FFFFFF 000000" ]
+}
+
+# ImageMagick's format for the colour, as RRGGBB, of screen pixel (x, y) in a shot.
+pixel_format() {
+  echo "%[hex:p{$((left + $1 * scale)),$((top + $2 * scale))}]"
+}
+
+# Saves the window to $1 with the desktop pointer off the window (its top-left corner is inside
+# the desktop's, so (0, 0) is outside), once the picture's pointer has followed it to the
+# screen's corner, where it stays out of what the checks look at.
 shot() {
   xdotool mousemove 0 0
-  sleep 0.05
-  import -window root -crop "${win_w}x${win_h}+${win_x}+${win_y}" +repage "$1"
+  for _ in $(seq 50); do
+    grab "$1"
+    pointer_in "$1" 0 0 && return 0
+    sleep 0.1
+  done
+  fail "the pointer did not follow the desktop's to the corner of the screen"
 }
 
 # The distinct colours, as #RRGGBB, of image $1 in the box "w h x y" given as $2.
@@ -137,7 +163,7 @@ for setting in "DISPLAY=:1000 SDL_VIDEODRIVER=x11" "-u DISPLAY" "-u DISPLAY XDG_
   [ -z "$(ls -A "$work/no_display")" ] || fail "without a display: left $(ls -A "$work/no_display")"
 done
 
-start_xvfb
+start_xvfb 1920x1080
 
 # A click at 2x, a press released outside the window, then a click at 1x in a larger window,
 # then Alt+X.
@@ -153,10 +179,10 @@ click_cell 3 4
 # A press in a cell and a release outside the window: the click ends where the button went up,
 # outside the grid, so the cell keeps its grey, and the program reads keys again (Alt+X below).
 shot_until_cell "$work/before_drag.png" 2 2 "$background" || fail "cell (2, 2) is not grey"
+# No pause is needed between them: the program takes every press and release in order, where it
+# happened.
 xdotool mousemove $((win_x + left + 237 * scale)) $((win_y + top + 187 * scale)) mousedown 1
-sleep 0.1
 xdotool mousemove $((win_x + win_w + 100)) $((win_y + win_h / 2))
-sleep 0.1
 xdotool mouseup 1
 # Back over the window, so that the next shot's move off it takes the picture's pointer along.
 xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 2))
@@ -226,6 +252,24 @@ wait_for_no_file() {
   done
   return 1
 }
+# Ends the name typed into the Save File dialog with Enter and waits until the dialog takes
+# clicks on its buttons: a click while the name is typed does nothing (see the stray clicks
+# below). The dialog hides the pointer while a name is typed and shows it again once Enter has
+# ended the entry, so the sign is the pointer shown over Save, where it is put first, with text
+# in the name box: the box is empty before the entry begins, which tells the end of the entry
+# from the moment, while the dialog is drawn, when the pointer shows before it.
+end_name() {
+  xdotool mousemove $(at 280 310) key Return
+  for _ in $(seq 50); do
+    grab "$work/name.png"
+    if pointer_in "$work/name.png" 280 310 &&
+      [ "$(colours "$work/name.png" "$((180 * scale)) $((19 * scale)) $((left + 281 * scale)) $((top + 187 * scale))")" != "#FFFFFF" ]; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the Save File dialog did not end the name's entry at Enter"
+}
 # The Save File dialog's screen-area save file: there while the dialog is open.
 dialog_file="$work/road/"'tempsav.$$$'
 # Shift leaves the grey arrows as they are: Shift+Down goes from Blacken to Whiten.
@@ -235,17 +279,9 @@ shot_until_cell "$work/white.png" 2 2 "#FFFFFF" || fail "Whiten did not paint ce
 # Ctrl+Esc closes a menu as Esc does, giving back the screen under it.
 menu_file="$work/road/"'mfile.$$$'
 xdotool key alt+f
-for _ in $(seq 50); do
-  [ -e "$menu_file" ] && break
-  sleep 0.1
-done
-[ -e "$menu_file" ] || fail "Alt+F did not open the File menu"
+wait_for_file "$menu_file" || fail "Alt+F did not open the File menu"
 xdotool key ctrl+Escape
-for _ in $(seq 50); do
-  [ -e "$menu_file" ] || break
-  sleep 0.1
-done
-[ ! -e "$menu_file" ] || fail "Ctrl+Esc did not close the File menu"
+wait_for_no_file "$menu_file" || fail "Ctrl+Esc did not close the File menu"
 for _ in $(seq 25); do
   shot "$work/menu_closed.png"
   changed=$(compare -metric AE "$work/white.png" "$work/menu_closed.png" null: 2>&1 | cut -d' ' -f1)
@@ -254,12 +290,11 @@ for _ in $(seq 25); do
 done
 [ "$changed" = 0 ] || fail "after Ctrl+Esc $changed pixels differ from the screen before the menu"
 xdotool key alt+f Down Return
-sleep 0.3
+wait_for_file "$dialog_file" || fail "File, Save did not open the dialog"
 # The name's last letter typed as Alt+100 on the keypad.
 xdotool type --delay 20 roa
 xdotool keydown alt key KP_End KP_Insert KP_Insert keyup alt
-xdotool key Return
-sleep 0.3
+end_name
 xdotool mousemove $(at 280 310) click 1
 wait_for_file "$work/road/road.msh" || fail "no road.msh was saved: $(ls -A "$work/road")"
 expected="$work/expected.msh"
@@ -277,8 +312,7 @@ files_before=$(ls -A "$work/road")
 xdotool key alt+f Down Return
 wait_for_file "$dialog_file" || fail "File, Save did not open the dialog again"
 xdotool type --delay 20 nope
-xdotool key Return
-sleep 0.3
+end_name
 xdotool mousemove $(at 370 310) click 1
 # The dialog gives its screen area back and removes the file that held it when it closes; then
 # the folder must hold what it held before.
@@ -297,10 +331,9 @@ for cell in "0 0 $black" "1 1 $black" "2 2 #FFFFFF" "3 3 $background"; do
     fail "opened road.msh: cell ($r, $c) is not $colour"
 done
 xdotool windowfocus --sync "$window" key alt+f Down Return
-sleep 0.3
+wait_for_file "$work/opened/"'tempsav.$$$' || fail "File, Save did not open the dialog"
 xdotool type --delay 20 again
-xdotool key Return
-sleep 0.3
+end_name
 xdotool mousemove $(at 280 310) click 1
 wait_for_file "$work/opened/again.msh" || fail "opening road.msh and saving it again saved nothing"
 cmp -s "$expected" "$work/opened/again.msh" || fail "road.msh opened and saved again differs"
@@ -341,8 +374,7 @@ wait_for_file "$stray_dialog" || fail "File, Save did not open the dialog"
 xdotool type --delay 20 ab
 xdotool mousemove $(at 280 310) click 1
 xdotool type --delay 20 c
-xdotool key Return
-sleep 0.3
+end_name
 xdotool click --repeat 2 --delay 20 1
 wait_for_file "$work/stray/abc.msh" ||
   fail "after a click on Save while typing, the name and a double click on Save saved no abc.msh: $(ls -A "$work/stray")"
@@ -358,14 +390,15 @@ cmp -s <(grid_file 0,0) "$work/stray/abc.msh" ||
 xdotool key alt+f Down Return
 wait_for_file "$stray_dialog" || fail "File, Save did not open the dialog"
 xdotool type --delay 20 right
-xdotool key Return
-sleep 0.3
+end_name
 xdotool mousemove $(at 280 310) click 1 click 3
 wait_for_file "$work/stray/right.msh" || fail "Save did not save right.msh"
 click_cell 5 5
 running "the right button during the press animation"
 cmp -s <(grid_file 0,0 4,4) "$work/stray/right.msh" || fail "right.msh is not the grid"
-xdotool mousemove $(at 252 202) mousedown 3 mousedown 1 sleep 0.2 mouseup 1 mouseup 3
+# Held for no time: buttons pressed together reach the program together (3), however soon they
+# are let go.
+xdotool mousemove $(at 252 202) mousedown 3 mousedown 1 mouseup 1 mouseup 3
 click_cell 6 6
 running "both buttons at once"
 [ "$(colours "$work/after_6_6.png" "$(cell_box 3 3)")" = "$background" ] ||
