@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing KERVO needs on Debian, where it is missing.
+# Installs from Debian what is missing for building, running and testing KERVO (the test command
+# runs it), or with --editor only what building and running the editor needs (scripts/run.sh).
+# Usage: scripts/setup.sh [--editor]
 set -euo pipefail
 
-packages=(build-essential clang libclang-rt-dev clang-format-14 cmake pkg-config libsdl2-dev
-  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick man-db
-  groff-base
+# The compiler, CMake, SDL2 for the window and libX11 that it reads the display through, libpng.
+editor=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
+# The tests, the benchmarks, the page, the DOS programs and the package.
+tests=(clang libclang-rt-dev clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  xdotool x11-utils imagemagick man-db groff-base
   nasm fp-compiler dosbox lld llvm
   emscripten chromium chromium-driver python3-selenium
-  libx11-dev libxext-dev libxtst-dev x11-apps
+  libxext-dev libxtst-dev x11-apps
   dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
-"$(dirname "$0")/install_missing.sh" "${packages[@]}"
+
+case "${1:-}" in
+  --editor)
+    exec "$(dirname "$0")/install_missing.sh" "${editor[@]}" ;;
+  "") ;;
+  *)
+    echo "usage: scripts/setup.sh [--editor]" >&2
+    exit 2 ;;
+esac
+"$(dirname "$0")/install_missing.sh" "${editor[@]}" "${tests[@]}"
 
 # Debian's default, which the fault tests of links in sticky folders need: the kernel refuses
 # to follow another user's symbolic link in a sticky world-writable folder.
