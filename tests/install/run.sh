@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs a build to a temporary prefix and checks that the programs, the desktop entry, the
 # icons, the man pages (compressed), the documents, the gallery of pointers and KERVO.COM land in
-# the usual places and that the man pages render.
-# Usage: tests/install/run.sh BUILD_DIR
+# the usual places and that the man pages render. KERVO.COM is the build's, where it makes one;
+# without it none may be installed.
+# Usage: tests/install/run.sh BUILD_DIR [KERVO.COM]
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR [KERVO.COM]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/stage.sh
+source "$here/../stage.sh"
+need_tools identify man script
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
@@ -49,5 +54,9 @@ grep -q "will not write a PNG to a terminal" <<<"$said" || fail "no word on the 
 [ "$("$msh" export "$gallery/arrow.msh" --format png -o - | head -c 4 | tail -c 3)" = PNG ] ||
   fail "no PNG through a pipe"
 # KERVO.COM, the DOS program, beside them: the same bytes as the build's.
-cmp -s "$prefix/share/kervo/dos/KERVO.COM" "$1/dos/KERVO.COM" || fail "KERVO.COM was not installed"
+if [ $# -eq 2 ]; then
+  cmp -s "$prefix/share/kervo/dos/KERVO.COM" "$2" || fail "KERVO.COM was not installed"
+else
+  [ ! -e "$prefix/share/kervo/dos" ] || fail "a build without KERVO.COM installed $(ls "$prefix/share/kervo/dos")"
+fi
 echo "install test passed"
