@@ -3,7 +3,10 @@
 // 1280 x 960 window on Xlib alone; at every pointer move the 32 x 32 window pixels of a 2x
 // pointer are drawn where the pointer is and put with XPutImage, together with the old place;
 // a press paints a square under the pointer. Each goes out in one flush; the loop sleeps in
-// XNextEvent. Nothing else: no toolkit, no frame pacing.
+// XNextEvent. Nothing else: no toolkit, no frame pacing. Like the editor, whose mouse driver
+// starts its pointer in the middle of the screen, it shows its pointer from the first frame on,
+// in the middle of the window until the first move: the first frame is the first time the
+// window shows more than one colour, which is what the probe times.
 //
 // Usage: kervo_x11_floor
 // Ends when the window is closed or on SIGTERM.
@@ -31,6 +34,7 @@ class Floor {
       : d_(d), w_(w), gc_(XCreateGC(d, w, 0, nullptr)), pixels_(kWidth * kHeight, kBackground) {
     image_ = XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0,
                           reinterpret_cast<char*>(pixels_.data()), kWidth, kHeight, 32, 0);
+    fill(pointer_, kInk);
   }
   ~Floor() {
     image_->data = nullptr;  // the pixels are the vector's
@@ -82,7 +86,7 @@ class Floor {
   GC gc_;
   std::vector<uint32_t> pixels_;
   XImage* image_ = nullptr;
-  Area pointer_{0, 0, 0, 0};
+  Area pointer_{(kWidth - kPointer) / 2, (kHeight - kPointer) / 2, kPointer, kPointer};
 };
 
 }  // namespace
@@ -97,7 +101,10 @@ int main() {
     std::fprintf(stderr, "kervo_x11_floor: needs a 24-bit display\n");
     return 1;
   }
-  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, 0, 0, 0);
+  // The window's own background is the frame's, so that a frame not yet wholly put is not taken
+  // for the picture.
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, 0, 0,
+                                       kBackground & 0xFFFFFF);
   XStoreName(d, w, "kervo_x11_floor");
   XSelectInput(d, w, ExposureMask | PointerMotionMask | ButtonPressMask);
   Atom close = XInternAtom(d, "WM_DELETE_WINDOW", False);
