@@ -89,7 +89,12 @@ std::string shown_name(std::string_view name) {
 }
 
 std::string shown_quoted(std::string_view text) {
-  return plain(text) ? "'" + std::string(text) + "'" : shown_name(text);
+  if (!plain(text)) return shown_name(text);
+  // Appended in place: GCC 12 at -O3 takes "'" + std::string(text) for an overlapping copy.
+  std::string shown = "'";
+  shown += text;
+  shown += '\'';
+  return shown;
 }
 
 }  // namespace kervo::editor
