@@ -203,8 +203,14 @@ class Page:
             img.src = arguments[0];
         ''', picture)
 
-    def expect_screen(self, name):
+    def expect_screen(self, name, timeout=5.0):
+        """The canvas comes to be the scripted host's picture: the program may settle between a
+        click's press and its release, and draw the rest after."""
+        end = time.monotonic() + timeout
         n, first = self.canvas_differences('expected/' + name)
+        while n != 0 and time.monotonic() < end:
+            time.sleep(0.05)
+            n, first = self.canvas_differences('expected/' + name)
         if n != 0:
             self.d.save_screenshot(str(WORK / ('failed-' + name)))
             fail(f'the canvas differs from the scripted host\'s {name} in {n} pixels, '
