@@ -1,8 +1,9 @@
-; README.COM: the README's NASM lines that hand a table and its hot spot to the mouse driver's
-; function 9, for each pointer of the gallery in turn, the tables and hot spots from one include
-; that kervo-msh export wrote. run.sh writes readme_lines.inc, the README's lines made for each
-; pointer, each followed by "shown", and pointers.inc, the export. Over a screen all in colour 7
-; each pointer is shown until a key, then the next; after the last it goes back to text mode.
+; README.COM: docs/dos-programs.md's NASM lines that hand a table and its hot spot to the mouse
+; driver's function 9, for each pointer of the gallery in turn, the tables and hot spots from one
+; include that kervo-msh export wrote. run.sh writes readme_lines.inc, docs/dos-programs.md's lines
+; made for each pointer, each followed by "shown", and pointers.inc, the export. Over a screen all
+; in colour 7 each pointer is shown until a key, then the next; after the last it goes back to text
+; mode.
 
         cpu 8086
         org 100h

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The SHOW.COM programs that kervo-msh com writes, run in DOSBox with its own mouse driver on a
-# private Xvfb, one after another from its autoexec: each screen must be, pixel for pixel, the
-# 16 bars with the pointer drawn over them by the driver's rule at its hot spot
-# (kervo_dos_check), until a key ends the program. Then README.COM (readme.asm): the README's
-# NASM lines for each pointer of the gallery, from one include of all six that kervo-msh export
-# writes, each pointer over a screen of colour 7 by the same rule until a key. After the last
-# DOSBox exits. DOSBox and Xvfb are stopped on exit, and nothing is left behind.
+# private Xvfb, one after another from its autoexec: each screen must be, pixel for pixel, the 16
+# bars with the pointer drawn over them by the driver's rule at its hot spot (kervo_dos_check),
+# until a key ends the program. Then README.COM (readme.asm): docs/dos-programs.md's NASM lines for
+# each pointer of the gallery, from one include of all six that kervo-msh export writes, each
+# pointer over a screen of colour 7 by the same rule until a key. After the last DOSBox exits.
+# DOSBox and Xvfb are stopped on exit, and nothing is left behind.
 # Usage: tests/dos/run.sh BUILD_DIR
 set -euo pipefail
 
@@ -74,8 +74,8 @@ for c in "${cases[@]}"; do
   autoexec+="SHOW$n.COM"$'\n'
 done
 
-# README.COM: the gallery in one include, and the README's lines (its first NASM block, up to
-# the "..." line) for each table, the name in them made that table's.
+# README.COM: the gallery in one include, and docs/dos-programs.md's lines (its first NASM block, up
+# to the "..." line) for each table, the name in them made that table's.
 export_args=()
 for c in "${names[@]}"; do
   read -r name hot <<<"$c"
@@ -83,8 +83,8 @@ for c in "${names[@]}"; do
 done
 "$build/kervo-msh" export "${export_args[@]}" --format nasm -o "$work/pointers.inc" ||
   fail "kervo-msh export of the gallery failed"
-lines=$(awk '/^```nasm$/ { inside = 1; next } inside && /^        \.\.\.$/ { exit } inside' "$root/README.md")
-[ -n "$lines" ] || fail "no NASM block in README.md"
+lines=$(awk '/^```nasm$/ { inside = 1; next } inside && /^        \.\.\.$/ { exit } inside' "$root/docs/dos-programs.md")
+[ -n "$lines" ] || fail "no NASM block in docs/dos-programs.md"
 : >"$work/readme_lines.inc"
 for c in "${names[@]}"; do
   read -r name hot <<<"$c"

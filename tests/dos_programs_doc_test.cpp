@@ -9,10 +9,11 @@
 #include "tests/msh_support.h"
 #include "tests/support.h"
 
-// The README's lines that hand a table and its hot spot to the mouse driver, built as they stand
-// with the gallery's pointers exported into one include: the C ones by GCC against stand-ins for
-// the DOS compilers' headers, the Pascal one by Free Pascal against a stand-in Dos unit. Each
-// stand-in prints what the driver would be given. (tests/dos/run.sh runs the NASM lines.)
+// The lines of docs/dos-programs.md that hand a table and its hot spot to the mouse driver, built
+// as they stand with the gallery's pointers exported into one include: the C ones by GCC against
+// stand-ins for the DOS compilers' headers, the Pascal one by Free Pascal against a stand-in Dos
+// unit. Each stand-in prints what the driver would be given. (tests/dos/run.sh runs the NASM
+// lines.)
 namespace kervo::msh::test {
 namespace {
 
@@ -22,11 +23,12 @@ std::string gallery() {
   return std::string(KERVO_SOURCE_DIR) + "/data/pointers/";
 }
 
-// The code blocks of one language in the README's part on DOS programs, in order.
-std::vector<std::string> readme_blocks(const std::string& language) {
-  const std::string readme = read_file(std::string(KERVO_SOURCE_DIR) + "/README.md");
-  const size_t from = readme.find("### Into a DOS program in any language");
-  const size_t to = readme.find("\n### ", from + 1);
+// The code blocks of one language in the page on DOS programs, up to its part on SHOW.COM, in
+// order.
+std::vector<std::string> doc_blocks(const std::string& language) {
+  const std::string readme = read_file(std::string(KERVO_SOURCE_DIR) + "/docs/dos-programs.md");
+  const size_t from = readme.find("# Into a DOS program in any language");
+  const size_t to = readme.find("\n## ", from + 1);
   std::istringstream in(readme.substr(from, to - from));
   std::vector<std::string> blocks;
   std::string line;
@@ -44,7 +46,7 @@ std::vector<std::string> readme_blocks(const std::string& language) {
   return blocks;
 }
 
-class ReadmeDos : public kervo::test::Sandbox {
+class DosProgramsDoc : public kervo::test::Sandbox {
  protected:
   // The gallery's six pointers in one file, each with the hot spot hotspots gives it.
   void export_gallery(const std::string& format, const std::string& out) {
@@ -70,7 +72,7 @@ class ReadmeDos : public kervo::test::Sandbox {
     return std::system((command + " >tool.log 2>&1").c_str());
   }
 
-  // Builds main.c with the README's block included, as C89 with every warning an error, runs it
+  // Builds main.c with the page's block included, as C89 with every warning an error, runs it
   // and gives what it printed.
   static std::string built_and_run(const std::string& block, const std::string& stand_ins) {
     EXPECT_STRNE(KERVO_CC, "") << "no C compiler: scripts/setup.sh installs gcc";
@@ -96,15 +98,15 @@ class ReadmeDos : public kervo::test::Sandbox {
   }
 };
 
-TEST_F(ReadmeDos, TheBlocksAreThere) {
-  EXPECT_EQ(readme_blocks("c").size(), 2u);
-  EXPECT_EQ(readme_blocks("pascal").size(), 1u);
-  EXPECT_EQ(readme_blocks("nasm").size(), 1u);
-  EXPECT_EQ(readme_blocks("basic").size(), 1u);
+TEST_F(DosProgramsDoc, TheBlocksAreThere) {
+  EXPECT_EQ(doc_blocks("c").size(), 2u);
+  EXPECT_EQ(doc_blocks("pascal").size(), 1u);
+  EXPECT_EQ(doc_blocks("nasm").size(), 1u);
+  EXPECT_EQ(doc_blocks("basic").size(), 1u);
 }
 
 // Turbo C with the .msh file: its dos.h as far as the lines use it.
-TEST_F(ReadmeDos, TurboCWithTheMshFile) {
+TEST_F(DosProgramsDoc, TurboCWithTheMshFile) {
   write_file("hand.msh", read_file(gallery() + "hand.msh"));
   write_file("dos.h",
              "#define far\n"
@@ -113,7 +115,7 @@ TEST_F(ReadmeDos, TurboCWithTheMshFile) {
              "#define FP_SEG(fp) ((unsigned)((unsigned long)(fp) >> 16))\n"
              "#define FP_OFF(fp) ((unsigned)(unsigned long)(fp))\n"
              "int int86x(int n, union REGS* in, union REGS* out, struct SREGS* s);\n");
-  EXPECT_EQ(built_and_run(readme_blocks("c").at(0),
+  EXPECT_EQ(built_and_run(doc_blocks("c").at(0),
                           "int int86x(int n, union REGS* in, union REGS* out, struct SREGS* s) {\n"
                           "  (void)out; (void)s;\n"
                           "  printf(\"int %xh: ax %u, bx %u, cx %u\\n\", n, in->x.ax, in->x.bx,\n"
@@ -124,7 +126,7 @@ TEST_F(ReadmeDos, TurboCWithTheMshFile) {
 
 // DJGPP with the C header: the stand-ins keep the first megabyte, and the driver's call reads
 // the table where ES:DX point in it.
-TEST_F(ReadmeDos, DjgppWithTheHeaderThroughTheTransferBuffer) {
+TEST_F(DosProgramsDoc, DjgppWithTheHeaderThroughTheTransferBuffer) {
   export_gallery("c", "pointers.h");
   write_file("dpmi.h",
              "typedef union { struct { unsigned short di, di_hi, si, si_hi, bp, bp_hi, res,\n"
@@ -137,7 +139,7 @@ TEST_F(ReadmeDos, DjgppWithTheHeaderThroughTheTransferBuffer) {
              "#include <stddef.h>\n"
              "void dosmemput(const void* buffer, size_t length, unsigned long offset);\n");
   EXPECT_EQ(
-      built_and_run(readme_blocks("c").at(1),
+      built_and_run(doc_blocks("c").at(1),
                     "static unsigned char low[0x100000];\n"
                     "unsigned long transfer_buffer = 0x9A3C0;\n"
                     "void dosmemput(const void* buffer, size_t length, unsigned long at) {\n"
@@ -153,7 +155,7 @@ TEST_F(ReadmeDos, DjgppWithTheHeaderThroughTheTransferBuffer) {
 }
 
 // Turbo Pascal: Free Pascal in its mode, with a Dos unit of Registers and Intr.
-TEST_F(ReadmeDos, TurboPascalWithTheConstants) {
+TEST_F(DosProgramsDoc, TurboPascalWithTheConstants) {
   ASSERT_STRNE(KERVO_FPC, "") << "Free Pascal is missing: scripts/setup.sh installs fp-compiler";
   export_gallery("pascal", "pointers.inc");
   write_file("dos.pas",
@@ -166,7 +168,7 @@ TEST_F(ReadmeDos, TurboPascalWithTheConstants) {
              "  WriteLn('int ', LowerCase(HexStr(IntNo, 2)), 'h: ax ', Regs.AX, ', bx ', Regs.BX,\n"
              "          ', cx ', Regs.CX);\n"
              "end;\nend.\n");
-  write_file("readme.pas", "program readme;\n" + readme_blocks("pascal").at(0));
+  write_file("readme.pas", "program readme;\n" + doc_blocks("pascal").at(0));
   ASSERT_EQ(shell(std::string(KERVO_FPC) + " -Mtp -v0 -Fu. -FE. readme.pas"), 0)
       << read_file("tool.log");
   ASSERT_EQ(shell("./readme"), 0);
