@@ -12,7 +12,9 @@
 // leftmost pixel in bit 7. Pixels are written in write mode 0 through the bit mask register,
 // with the colour from the set/reset register or, for image blocks, plane by plane through the
 // map mask; they are read plane by plane through the read map select register, or, for the
-// flood fill, 8 at a time against the border colour in read mode 1.
+// flood fill, 8 at a time against the border colour in read mode 1. Whole bytes go in runs (rep
+// movsb and stosb) with the bit mask open: only the bytes at the ends of a span need the
+// latches, loaded by a read, to keep the pixels beside it.
 
 using kervo::kScreenHeight;
 using kervo::kScreenWidth;
@@ -34,8 +36,40 @@ void map_mask(uint8_t planes) {
   out(0x3C4, 2);
   out(0x3C5, planes);
 }
+uint32_t vram_at(int column, int y) {
+  return static_cast<uint32_t>(y * kRowBytes + column);
+}
 kervo::com::fs_byte* vram(int x, int y) {
-  return kervo::com::fs_at(static_cast<uint32_t>(y * kRowBytes + x / 8));
+  return kervo::com::fs_at(vram_at(x / 8, y));
+}
+
+// n bytes of the VGA's memory from `at` on: written with any data (the set/reset colour takes
+// their place), written from `from`, or read into `to`. ES is the program's segment, as the
+// compiler's own string moves take it.
+void vram_fill(uint32_t at, uint32_t n) {
+  asm volatile(
+      "pushw %%es\n\t"
+      "pushw %%fs\n\t"
+      "popw %%es\n\t"
+      "rep stosb %%al, %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+D"(at), "+c"(n)
+      : "a"(0xFF)
+      : "memory");
+}
+void vram_write(uint32_t at, const uint8_t* from, uint32_t n) {
+  asm volatile(
+      "pushw %%es\n\t"
+      "pushw %%fs\n\t"
+      "popw %%es\n\t"
+      "rep movsb %%ds:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+D"(at), "+S"(from), "+c"(n)
+      :
+      : "memory");
+}
+void vram_read(uint32_t at, uint8_t* to, uint32_t n) {
+  asm volatile("rep movsb %%fs:(%%esi), %%es:(%%edi)" : "+D"(to), "+S"(at), "+c"(n) : : "memory");
 }
 
 // Write mode 0, all planes, the set/reset colour c for every plane.
@@ -63,29 +97,97 @@ void plot(int x, int y) {
   }
 }
 
-// Columns left..right of row y, on the screen, in the pen's colour.
+// The pixels of x's byte that lie at or right of x, and at or left of x.
+uint8_t from_bits(int x) {
+  return static_cast<uint8_t>(0xFF >> (x & 7));
+}
+uint8_t to_bits(int x) {
+  return static_cast<uint8_t>(0xFF << (7 - (x & 7)));
+}
+
+// Columns left..right of row y, on the screen, in the pen's colour: the end bytes through the
+// latches, the whole bytes between in one run.
 void span(int left, int right, int y) {
-  for (int x = left & ~7; x <= right; x += 8) {
-    uint8_t bits = 0xFF;
-    if (x < left) bits &= static_cast<uint8_t>(0xFF >> (left - x));
-    if (x + 7 > right) bits &= static_cast<uint8_t>(0xFF << (x + 7 - right));
-    write_bits(x, y, bits);
+  int first = left / 8;
+  const int last = right / 8;
+  if (first == last) {
+    write_bits(left, y, from_bits(left) & to_bits(right));
+    return;
+  }
+  if ((left & 7) != 0) write_bits(left, y, from_bits(left)), ++first;
+  const int whole = (right & 7) == 7 ? last + 1 : last;
+  if (whole > first) {
+    graphics_register(8, 0xFF);
+    vram_fill(vram_at(first, y), static_cast<uint32_t>(whole - first));
+  }
+  if (whole == last) write_bits(right, y, to_bits(right));
+}
+
+// Rows top..bottom of column x, on the screen, in the pen's colour.
+void column(int x, int top, int bottom) {
+  graphics_register(8, static_cast<uint8_t>(0x80 >> (x & 7)));
+  for (int y = top; y <= bottom; ++y) {
+    kervo::com::fs_byte* p = vram(x, y);
+    (void)*p;
+    *p = 0xFF;
   }
 }
 
-// The four plane bytes at byte column x / 8 of row y, plane 0 first.
-void read_planes(int x, int y, uint8_t planes[4]) {
+// The pixel at (x, y) on the screen, from its byte in each plane.
+unsigned pixel_at(int x, int y) {
+  const int bit = 7 - (x & 7);
+  unsigned v = 0;
   for (int p = 0; p < 4; ++p) {
     graphics_register(4, static_cast<uint8_t>(p));
-    planes[p] = *vram(x, y);
+    v |= ((*vram(x, y) >> bit) & 1u) << p;
   }
+  return v;
 }
 
-int pixel_of(const uint8_t planes[4], int x) {
-  const int bit = 7 - (x & 7);
-  int v = 0;
-  for (int p = 0; p < 4; ++p) v |= ((planes[p] >> bit) & 1) << p;
-  return v;
+// Packed pixels (two a byte, the left one in the high nibble) and planes, 8 pixels at a time:
+// a plane's byte spread to bit p of each pixel of 4 packed bytes (as a little-endian word), and
+// a packed byte's 2 pixels gathered into bits 7 and 6 of each plane's byte (plane p in bits 8p
+// to 8p + 7 of the word).
+struct Tables {
+  uint32_t spread[256];
+  uint32_t gather[256];
+};
+constexpr Tables kTables = [] {
+  Tables t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned i = 0; i < 8; ++i) {
+      if ((b & (0x80u >> i)) != 0) t.spread[b] |= 1u << ((i / 2) * 8 + (i % 2 == 0 ? 4 : 0));
+    }
+    for (unsigned p = 0; p < 4; ++p) {
+      if (((b >> 4) >> p) & 1) t.gather[b] |= 0x80u << (8 * p);
+      if ((b >> p) & 1) t.gather[b] |= 0x40u << (8 * p);
+    }
+  }
+  return t;
+}();
+
+// Packed pixels for a row's whole bytes, or for any 640 pixels of an image's row (321 bytes), and
+// a spare byte for a shift by a pixel.
+constexpr int kRowPacked = kRowBytes * 4 + 2;
+
+// n pixels from pixel `from` of the packed row `src` to pixel `to` of `dst`, whose other pixels
+// in the bytes it writes are 0. `src` has a spare byte: a shift by a pixel is done in it.
+void copy_pixels(uint8_t* dst, int to, uint8_t* src, int from, int n, int src_bytes) {
+  if (n <= 0) return;
+  if (((to ^ from) & 1) != 0) {
+    src[src_bytes] = 0;
+    for (int i = src_bytes; i > 0; --i) {
+      src[i] = static_cast<uint8_t>(src[i - 1] << 4 | src[i] >> 4);
+    }
+    src[0] = static_cast<uint8_t>(src[0] >> 4);
+    ++from;
+  }
+  if ((from & 1) != 0) {
+    dst[to / 2] = src[from / 2] & 0x0F;
+    ++from, ++to, --n;
+  }
+  std::memcpy(dst + to / 2, src + from / 2, static_cast<size_t>(n / 2));
+  if ((n & 1) != 0) dst[(to + n) / 2] = src[(from + n) / 2] & 0xF0;
 }
 
 // The VGA as the flood fill sees it, in read mode 1 with the border colour to compare: one read
@@ -155,8 +257,21 @@ void bar(int left, int top, int right, int bottom) {
   for (int y = c.top; y <= c.bottom; ++y) span(c.left, c.right, y);
 }
 
+// A level or upright line is the same pixels as draw_line gives, a span or a column at a time.
 void line(int x1, int y1, int x2, int y2) {
   pen(colour);
+  if (y1 == y2 || x1 == x2) {
+    const kervo::Rect r = kervo::intersect(
+        {x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1},
+        kervo::screen_rect());
+    if (r.empty()) return;
+    if (y1 == y2) {
+      span(r.left, r.right, r.top);
+    } else {
+      column(r.left, r.top, r.bottom);
+    }
+    return;
+  }
   kervo::draw_line(x1, y1, x2, y2, plot);
 }
 
@@ -191,9 +306,7 @@ int textheight(const char* /*text*/) {
 unsigned getpixel(int x, int y) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
   kervo::com::set_fs(0xA000);
-  uint8_t planes[4];
-  read_planes(x, y, planes);
-  return static_cast<unsigned>(pixel_of(planes, x));
+  return pixel_at(x, y);
 }
 
 void floodfill(int x, int y, int border) {
@@ -210,32 +323,38 @@ unsigned imagesize(int left, int top, int right, int bottom) {
   return kervo::image_size(left, top, right, bottom);
 }
 
+// A row at a time: each plane's bytes in one run, spread into packed pixels 8 at a time.
 void getimage(int left, int top, int right, int bottom, void* bitmap) {
   const int w = right - left + 1 > 0 ? right - left + 1 : 0;
   const int h = bottom - top + 1 > 0 ? bottom - top + 1 : 0;
   kervo::put_image_header(bitmap, w, h);
   uint8_t* p = static_cast<uint8_t*>(bitmap) + kervo::kImageHeader;
+  const size_t row_bytes = static_cast<size_t>((w + 1) / 2);
+  std::memset(p, 0, row_bytes * static_cast<size_t>(h));
+  const kervo::Rect shown =
+      kervo::intersect({left, top, left + w - 1, top + h - 1}, kervo::screen_rect());
+  if (shown.empty()) return;
   kervo::com::set_fs(0xA000);
-  for (int row = 0; row < h; ++row) {
-    const int y = top + row;
-    uint8_t planes[4] = {};
-    int loaded = -1;  // the byte column in planes
-    auto at = [&](int x) {
-      if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-      if (x / 8 != loaded) {
-        read_planes(x, y, planes);
-        loaded = x / 8;
-      }
-      return pixel_of(planes, x);
-    };
-    for (int col = 0; col < w; col += 2) {
-      const int hi = at(left + col);
-      const int lo = col + 1 < w ? at(left + col + 1) : 0;
-      *p++ = static_cast<uint8_t>((hi << 4) | lo);
+  const int first = shown.left / 8, n = shown.right / 8 - first + 1;
+  for (int y = shown.top; y <= shown.bottom; ++y) {
+    uint8_t planes[4][kRowBytes];
+    for (int q = 0; q < 4; ++q) {
+      graphics_register(4, static_cast<uint8_t>(q));
+      vram_read(vram_at(first, y), planes[q], static_cast<uint32_t>(n));
     }
+    uint8_t packed[kRowPacked];
+    for (int c = 0; c < n; ++c) {
+      const uint32_t v = kTables.spread[planes[0][c]] | kTables.spread[planes[1][c]] << 1 |
+                         kTables.spread[planes[2][c]] << 2 | kTables.spread[planes[3][c]] << 3;
+      std::memcpy(packed + 4 * c, &v, 4);
+    }
+    copy_pixels(p + static_cast<size_t>(y - top) * row_bytes, shown.left - left, packed,
+                shown.left - first * 8, shown.right - shown.left + 1, 4 * n);
   }
 }
 
+// A row at a time: the packed pixels gathered into each plane's bytes, 8 pixels at a time; the
+// whole bytes each plane's in one run, the bytes at the ends through the latches.
 void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
   int w = 0, h = 0;
   if (!kervo::image_header(bitmap, bytes, &w, &h)) return;
@@ -244,28 +363,49 @@ void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
   const size_t row_bytes = static_cast<size_t>((w + 1) / 2);
   const kervo::Rect drawn =
       kervo::intersect({left, top, left + w - 1, top + h - 1}, kervo::screen_rect());
+  const int first = drawn.left / 8, last = drawn.right / 8, n = last - first + 1;
+  // The pixels drawn of the end bytes, one byte being both ends; the bytes drawn whole.
+  uint8_t left_bits = from_bits(drawn.left), right_bits = to_bits(drawn.right);
+  if (first == last) left_bits &= right_bits, right_bits = 0xFF;
+  const int whole_first = left_bits == 0xFF ? first : first + 1;
+  const int whole_end = right_bits == 0xFF ? last + 1 : last;
+  // The bytes of an image's row that hold the pixels drawn.
+  const int skip = drawn.left - left, src_first = skip / 2;
+  const int src_bytes = (drawn.right - left) / 2 - src_first + 1;
   pen(0);
   graphics_register(1, 0);  // the planes take the written data, not set/reset
   for (int y = drawn.top; y <= drawn.bottom; ++y) {
-    const uint8_t* src = rows + static_cast<size_t>(y - top) * row_bytes;
-    for (int x0 = drawn.left & ~7; x0 <= drawn.right; x0 += 8) {
-      uint8_t bits = 0, planes[4] = {};
-      for (int x = x0; x < x0 + 8; ++x) {
-        if (x < drawn.left || x > drawn.right) continue;
-        const int col = x - left;
-        const int v = (col & 1) ? (src[col / 2] & 0x0F) : (src[col / 2] >> 4);
-        const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-        bits |= bit;
-        for (int p = 0; p < 4; ++p) {
-          if ((v >> p) & 1) planes[p] |= bit;
-        }
-      }
+    uint8_t src[kRowPacked];
+    std::memcpy(src, rows + static_cast<size_t>(y - top) * row_bytes + src_first,
+                static_cast<size_t>(src_bytes));
+    uint8_t packed[kRowPacked] = {};
+    copy_pixels(packed, drawn.left - first * 8, src, skip & 1, drawn.right - drawn.left + 1,
+                src_bytes);
+    uint8_t planes[4][kRowBytes];
+    for (int c = 0; c < n; ++c) {
+      const uint8_t* b = packed + 4 * c;
+      const uint32_t v = kTables.gather[b[0]] | kTables.gather[b[1]] >> 2 |
+                         kTables.gather[b[2]] >> 4 | kTables.gather[b[3]] >> 6;
+      for (int q = 0; q < 4; ++q) planes[q][c] = static_cast<uint8_t>(v >> (8 * q));
+    }
+    // An end byte: the latches keep the pixels beside the image.
+    auto end_byte = [&](int c, uint8_t bits) {
       graphics_register(8, bits);
-      kervo::com::fs_byte* q = vram(x0, y);
-      (void)*q;
-      for (int p = 0; p < 4; ++p) {
-        map_mask(static_cast<uint8_t>(1 << p));
-        *q = planes[p];
+      kervo::com::fs_byte* at = kervo::com::fs_at(vram_at(c, y));
+      (void)*at;
+      for (int q = 0; q < 4; ++q) {
+        map_mask(static_cast<uint8_t>(1 << q));
+        *at = planes[q][c - first];
+      }
+    };
+    if (left_bits != 0xFF) end_byte(first, left_bits);
+    if (right_bits != 0xFF) end_byte(last, right_bits);
+    if (whole_end > whole_first) {
+      graphics_register(8, 0xFF);
+      for (int q = 0; q < 4; ++q) {
+        map_mask(static_cast<uint8_t>(1 << q));
+        vram_write(vram_at(whole_first, y), planes[q] + (whole_first - first),
+                   static_cast<uint32_t>(whole_end - whole_first));
       }
     }
   }
