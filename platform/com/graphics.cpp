@@ -342,14 +342,15 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
       graphics_register(4, static_cast<uint8_t>(q));
       vram_read(vram_at(first, y), planes[q], static_cast<uint32_t>(n));
     }
-    uint8_t packed[kRowPacked];
+    // As words, each 8 pixels in the byte order of a little-endian PC.
+    uint32_t packed[(kRowPacked + 3) / 4];
     for (int c = 0; c < n; ++c) {
-      const uint32_t v = kTables.spread[planes[0][c]] | kTables.spread[planes[1][c]] << 1 |
-                         kTables.spread[planes[2][c]] << 2 | kTables.spread[planes[3][c]] << 3;
-      std::memcpy(packed + 4 * c, &v, 4);
+      packed[c] = kTables.spread[planes[0][c]] | kTables.spread[planes[1][c]] << 1 |
+                  kTables.spread[planes[2][c]] << 2 | kTables.spread[planes[3][c]] << 3;
     }
-    copy_pixels(p + static_cast<size_t>(y - top) * row_bytes, shown.left - left, packed,
-                shown.left - first * 8, shown.right - shown.left + 1, 4 * n);
+    copy_pixels(p + static_cast<size_t>(y - top) * row_bytes, shown.left - left,
+                reinterpret_cast<uint8_t*>(packed), shown.left - first * 8,
+                shown.right - shown.left + 1, 4 * n);
   }
 }
 
