@@ -43,29 +43,29 @@ kervo::com::fs_byte* vram(int x, int y) {
   return kervo::com::fs_at(vram_at(x / 8, y));
 }
 
-// n bytes of the VGA's memory from `at` on: written with any data (the set/reset colour takes
-// their place), written from `from`, or read into `to`. ES is the program's segment, as the
-// compiler's own string moves take it.
-void vram_fill(uint32_t at, uint32_t n) {
+constexpr uint16_t kVram = 0xA000;
+
+// n bytes from `at` on in the segment `segment`, set to `value` or written from `from`; n bytes of
+// the VGA's memory from `at` on (FS) read into `to`. ES is the program's segment at the call, as
+// the compiler's own string moves take it.
+void far_fill(uint16_t segment, uint32_t at, uint32_t n, uint8_t value) {
   asm volatile(
       "pushw %%es\n\t"
-      "pushw %%fs\n\t"
-      "popw %%es\n\t"
+      "movw %w3, %%es\n\t"
       "rep stosb %%al, %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(at), "+c"(n)
-      : "a"(0xFF)
+      : "a"(value), "r"(segment)
       : "memory");
 }
-void vram_write(uint32_t at, const uint8_t* from, uint32_t n) {
+void far_write(uint16_t segment, uint32_t at, const uint8_t* from, uint32_t n) {
   asm volatile(
       "pushw %%es\n\t"
-      "pushw %%fs\n\t"
-      "popw %%es\n\t"
+      "movw %w3, %%es\n\t"
       "rep movsb %%ds:(%%esi), %%es:(%%edi)\n\t"
       "popw %%es"
       : "+D"(at), "+S"(from), "+c"(n)
-      :
+      : "r"(segment)
       : "memory");
 }
 void vram_read(uint32_t at, uint8_t* to, uint32_t n) {
@@ -74,7 +74,7 @@ void vram_read(uint32_t at, uint8_t* to, uint32_t n) {
 
 // Write mode 0, all planes, the set/reset colour c for every plane.
 void pen(int c) {
-  kervo::com::set_fs(0xA000);
+  kervo::com::set_fs(kVram);
   map_mask(0x0F);
   graphics_register(5, 0);
   graphics_register(3, 0);
@@ -118,7 +118,7 @@ void span(int left, int right, int y) {
   const int whole = (right & 7) == 7 ? last + 1 : last;
   if (whole > first) {
     graphics_register(8, 0xFF);
-    vram_fill(vram_at(first, y), static_cast<uint32_t>(whole - first));
+    far_fill(kVram, vram_at(first, y), static_cast<uint32_t>(whole - first), 0xFF);
   }
   if (whole == last) write_bits(right, y, to_bits(right));
 }
@@ -191,23 +191,15 @@ void copy_pixels(uint8_t* dst, int to, uint8_t* src, int from, int n, int src_by
 }
 
 // The VGA as the flood fill sees it, in read mode 1 with the border colour to compare: one read
-// tells which of 8 pixels hold it. Its store is a block of conventional memory through GS.
+// tells which of 8 pixels hold it. Its store is a block of conventional memory through GS, which
+// nothing else moves while the fill runs.
 class FillScreen {
  public:
-  uint8_t border(int y, int column) { return *vram(column * 8, y); }
+  uint8_t border(int y, int column) { return *kervo::com::fs_at(vram_at(column, y)); }
   void paint(int y, int left, int right) { span(left, right, y); }
-  void reach(uint16_t block) { segment_ = block; }
-  uint8_t get(uint32_t at) {
-    kervo::com::set_gs(segment_);
-    return *kervo::com::gs_at(at);
-  }
-  void put(uint32_t at, uint8_t value) {
-    kervo::com::set_gs(segment_);
-    *kervo::com::gs_at(at) = value;
-  }
-
- private:
-  uint16_t segment_ = 0;
+  void reach(uint16_t block) { kervo::com::set_gs(block); }
+  uint8_t get(uint32_t at) { return *kervo::com::gs_at(at); }
+  void put(uint32_t at, uint8_t value) { *kervo::com::gs_at(at) = value; }
 };
 
 kervo::FloodStore flood_store;
@@ -305,7 +297,7 @@ int textheight(const char* /*text*/) {
 
 unsigned getpixel(int x, int y) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
-  kervo::com::set_fs(0xA000);
+  kervo::com::set_fs(kVram);
   return pixel_at(x, y);
 }
 
@@ -315,6 +307,14 @@ void floodfill(int x, int y, int border) {
   graphics_register(7, 0x0F);                                 // in all four planes
   graphics_register(5, 0x08);                                 // read mode 1, write mode 0
   FillScreen screen;
+  // The fill's first store is cleared here in one run, where the fill would clear it a byte at
+  // a time; it is had at the same fill as the fill would have it, the first with a seed to fill.
+  const bool seeded = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight &&
+                      (screen.border(y, x / 8) & kervo::flood::bit(x)) == 0;
+  if (seeded && flood_store.block == 0) {
+    flood_store.block = far_alloc(kervo::kFloodStoreBytes);
+    if (flood_store.block != 0) far_fill(flood_store.block, 0, kervo::kFloodMarkBytes, 0);
+  }
   kervo::flood_fill(screen, flood_store, x, y);
   graphics_register(5, 0);  // read mode 0, as getpixel and getimage read
 }
@@ -334,7 +334,7 @@ void getimage(int left, int top, int right, int bottom, void* bitmap) {
   const kervo::Rect shown =
       kervo::intersect({left, top, left + w - 1, top + h - 1}, kervo::screen_rect());
   if (shown.empty()) return;
-  kervo::com::set_fs(0xA000);
+  kervo::com::set_fs(kVram);
   const int first = shown.left / 8, n = shown.right / 8 - first + 1;
   for (int y = shown.top; y <= shown.bottom; ++y) {
     uint8_t planes[4][kRowBytes];
@@ -405,8 +405,8 @@ void putimage(int left, int top, const void* bitmap, int /*op*/, size_t bytes) {
       graphics_register(8, 0xFF);
       for (int q = 0; q < 4; ++q) {
         map_mask(static_cast<uint8_t>(1 << q));
-        vram_write(vram_at(whole_first, y), planes[q] + (whole_first - first),
-                   static_cast<uint32_t>(whole_end - whole_first));
+        far_write(kVram, vram_at(whole_first, y), planes[q] + (whole_first - first),
+                  static_cast<uint32_t>(whole_end - whole_first));
       }
     }
   }
