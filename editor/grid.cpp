@@ -48,6 +48,9 @@ int8_t paintcolour(kervo::Pixel p) {
 void paintshape(const kervo::Shape& shape) {
   const int8_t kept = color;
   const int16_t x = xmouse, y = ymouse;
+  // Hidden once for all the cells: each cell's own hide and show then leave the pointer as it is,
+  // where a mouse driver would take it off the screen and put it back for every cell.
+  hidemouse();
   for (int r = 0; r < CELLS; ++r) {
     for (int c = 0; c < CELLS; ++c) {
       color = paintcolour(shape.at(r, c));
@@ -56,6 +59,7 @@ void paintshape(const kervo::Shape& shape) {
       paintcell();
     }
   }
+  showmouse();
   color = kept;
   xmouse = x;
   ymouse = y;
