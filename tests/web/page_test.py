@@ -1,13 +1,15 @@
-"""The page in headless Chromium, as a user meets it: the scenarios of the real-window test through
-DOM events, the canvas against the scripted host's screen for the same script, the downloads
-against the desktop programs' files, opening files, the key table, a reload.
+"""The page in a browser engine (Chromium, Firefox or WebKit: engines.py), as a user meets it: the
+scenarios of the real-window test through the browser's own input, the canvas against the
+scripted host's screen for the same script, the downloads against the desktop programs' files,
+opening files, the key table, a reload. Each test runs alike in each engine.
 
-Usage: page_test.py SITE TEST_SITE DESKTOP_BUILD SOURCE_DIR
+Usage: page_test.py SITE TEST_SITE DESKTOP_BUILD SOURCE_DIR ENGINE
 """
 import base64
 import contextlib
 import functools
 import http.server
+import math
 import os
 import pathlib
 import shutil
@@ -18,11 +20,12 @@ import threading
 import time
 import urllib.parse
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
+import engines
+
 SITE, TEST_SITE, DESKTOP, SOURCE = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
+ENGINE = sys.argv[5]
 WORK = pathlib.Path(tempfile.mkdtemp(prefix='kervo-page-test.'))
 WWW = WORK / 'www'
 DOWNLOADS = WORK / 'downloads'
@@ -64,6 +67,15 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def parse_request(self):
+        # As a proxy too, for a browser sent here for another host's name: the same files.
+        if not super().parse_request():
+            return False
+        url = urllib.parse.urlsplit(self.path)
+        if url.scheme:
+            self.path = urllib.parse.urlunsplit(('', '', url.path, url.query, ''))
+        return True
+
     def end_headers(self):
         # Every load fetches the files anew, as after a rebuild.
         self.send_header('Cache-Control', 'no-store')
@@ -87,24 +99,9 @@ def desktop(program, args, cwd):
 
 # ---- The browser.
 
-def browser(prefs=None, args=()):
-    """Headless Chromium, with the preferences and command-line flags given besides the test's."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000',
-              '--disable-gpu', '--autoplay-policy=no-user-gesture-required', *args]:
-        options.add_argument(a)
-    options.add_experimental_option('prefs', {
-        'download.default_directory': str(DOWNLOADS),
-        'download.prompt_for_download': False,
-        'profile.default_content_setting_values.automatic_downloads': 1,
-        **(prefs or {}),
-    })
-    d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
-    d.set_script_timeout(120)
-    d.execute_cdp_cmd('Page.setDownloadBehavior',
-                      {'behavior': 'allow', 'downloadPath': str(DOWNLOADS)})
-    return d
+def browser(**how):
+    """The engine's browser, downloading into DOWNLOADS; how as engines.start takes it."""
+    return engines.start(ENGINE, DOWNLOADS, **how)
 
 
 class Page:
@@ -143,17 +140,45 @@ class Page:
         fn()
         self.settle(since)
 
-    # The mouse, through the browser's own input: trusted events, pointer capture.
+    # The mouse, through the browser's own input (WebDriver actions): trusted events, pointer
+    # capture.
     def to_page(self, x, y):
+        """The whole CSS pixel of the viewport that lies within the canvas's pixel (x, y)."""
         r = self.js('const r = document.getElementById("screen").getBoundingClientRect();'
                     'return [r.left, r.top, r.width / 640];')
-        return r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]
+        return tuple(math.ceil(start + v * r[2]) for start, v in [(r[0], x), (r[1], y)])
 
     def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None):
+        """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport;
+        the buttons held are the browser's own count of presses and releases."""
         px, py = page_xy or self.to_page(x, y)
-        self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
-            'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
-            'clickCount': 1})
+        if kind != 'mouseMoved' and button == 'right' and ENGINE != 'firefox':
+            # The drivers of Chromium and WebKit release no right button (Chromium's sends a
+            # move with the middle one held, WebKit's nothing): Chromium's own DevTools input
+            # and the X server's under WebKit do.
+            if ENGINE == 'chromium':
+                self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                    'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
+                    'clickCount': 1})
+            else:
+                self.x_button(kind, px, py)
+            return
+        steps = [{'type': 'pointerMove', 'x': px, 'y': py, 'origin': 'viewport', 'duration': 0}]
+        if kind != 'mouseMoved':
+            steps.append({'type': 'pointerDown' if kind == 'mousePressed' else 'pointerUp',
+                          'button': BUTTON_NUMBERS[button]})
+        self.d.perform_actions([{'type': 'pointer', 'id': 'mouse',
+                                 'parameters': {'pointerType': 'mouse'}, 'actions': steps}])
+
+    def x_button(self, kind, px, py):
+        """A press or release of the right button by the X server (xdotool), at the viewport's
+        point, found on the screen by where a move there lands."""
+        # The window has no frame (Xvfb runs no window manager); its toolbar is above the page.
+        sx, sy = self.js('return [screenX, screenY + outerHeight - innerHeight];')
+        env = {**os.environ, 'DISPLAY': self.d.display}
+        subprocess.run(['xdotool', 'mousemove', str(sx + px), str(sy + py),
+                        'mousedown' if kind == 'mousePressed' else 'mouseup', '3'],
+                       check=True, env=env)
 
     def click(self, x, y, mask=1):
         names = {1: 'left', 2: 'right', 4: 'middle'}
@@ -225,6 +250,9 @@ class Page:
 
     def status_text(self):
         return self.js('return document.getElementById("status").innerText;')
+
+
+BUTTON_NUMBERS = {'left': 0, 'middle': 1, 'right': 2}
 
 
 # ---- Keys: X keysym names, as the key table names them, to DOM codes and keys (US layout).
@@ -577,11 +605,11 @@ def test_bell(page):
 def test_full_screen(page):
     """Alt+Enter, as the browser's own key events bring it, toggles full screen."""
     page.load()
+    alt, enter = '\ue00a', '\ue007'
     for want in ['stage', None]:
-        for kind in ['rawKeyDown', 'keyUp']:
-            page.d.execute_cdp_cmd('Input.dispatchKeyEvent', {
-                'type': kind, 'modifiers': 1, 'code': 'Enter', 'key': 'Enter',
-                'windowsVirtualKeyCode': 13})
+        page.d.perform_actions([{'type': 'key', 'id': 'keyboard', 'actions': [
+            {'type': 'keyDown', 'value': alt}, {'type': 'keyDown', 'value': enter},
+            {'type': 'keyUp', 'value': enter}, {'type': 'keyUp', 'value': alt}]}])
         wait('full screen ' + ('on' if want else 'off'), lambda: page.js(
             'const e = document.fullscreenElement; return (e ? e.id : null) === arguments[0];',
             want))
@@ -732,9 +760,9 @@ def test_key_table(page):
 # ---- Saving, and the page in other browsers.
 
 @contextlib.contextmanager
-def another_browser(base, prefs=None, args=()):
-    """A browser of the test's own on the site at base, with other preferences or flags."""
-    driver = browser(prefs, args)
+def another_browser(base, **how):
+    """A browser of the test's own on the site at base, started as engines.start takes how."""
+    driver = browser(**how)
     try:
         yield Page(driver, base)
     finally:
@@ -800,7 +828,7 @@ def test_site_data_blocked(page):
     """A browser that blocks the site's data (IndexedDB, both storages and locks refused): the page
     starts, says once that saves are not kept in this browser, downloads each save, and opens a
     file by the picker."""
-    with another_browser(page.base, {'profile.default_content_setting_values.cookies': 2}) as p:
+    with another_browser(page.base, block_site_data=True) as p:
         p.load()
         clear_downloads()
         save_as(p, 'nokeep')
@@ -834,8 +862,7 @@ def test_tabs_without_locks(page):
     makes is kept. A tab that cannot answer in time (a frozen one) loses the folder to a tab
     started meanwhile, and then says so and writes it no more."""
     port = urllib.parse.urlsplit(page.base).port
-    with another_browser(f'http://kervo.test:{port}/',
-                         args=['--host-resolver-rules=MAP kervo.test 127.0.0.1']) as p:
+    with another_browser(f'http://kervo.test:{port}/', proxy=f'127.0.0.1:{port}') as p:
         p.load()
         if p.js('return !!navigator.locks;'):
             fail('the page has locks at http://kervo.test')
@@ -1109,20 +1136,20 @@ def main():
             start = time.monotonic()
             try:
                 test(page)
-                print(f'ok   {test.__name__} ({time.monotonic() - start:.1f} s)')
+                print(f'ok   {ENGINE} {test.__name__} ({time.monotonic() - start:.1f} s)')
             except Exception as e:  # one test's failure must not hide the others'
                 failures.append(test.__name__)
                 with contextlib.suppress(Exception):
                     driver.save_screenshot(str(WORK / (test.__name__ + '.png')))
-                print(f'FAIL {test.__name__}: {e}')
+                print(f'FAIL {ENGINE} {test.__name__}: {e}')
     finally:
         driver.quit()
         server.shutdown()
     if failures:
-        print(f'page test failed: {" ".join(failures)} (pictures in {WORK})')
+        print(f'page test failed in {ENGINE}: {" ".join(failures)} (pictures in {WORK})')
         return 1
     shutil.rmtree(WORK)
-    print('page test passed')
+    print(f'page test passed in {ENGINE}')
     return 0
 
 

@@ -1,0 +1,139 @@
+"""The three browser engines the page is tested in, each from Debian's own packages, started alike:
+Chromium through chromium-driver, Firefox ESR over its own Marionette (marionette.py), WebKitGTK's
+MiniBrowser through WebKitWebDriver on an Xvfb of its own. Each gives the part of selenium's
+WebDriver the tests use, with perform_actions for real input.
+"""
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.remote.command import Command
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
+
+import marionette
+
+ENGINES = ['chromium', 'firefox', 'webkit']
+MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
+
+
+class Selenium:
+    """A selenium driver, with the browser's own leftovers removed when it quits."""
+
+    def __init__(self, driver, cleanup=(), display=None):
+        self._driver = driver
+        self._cleanup = list(cleanup)
+        # The X display of a browser on an X server of the test's own, for real X input.
+        self.display = display
+
+    def __getattr__(self, name):
+        return getattr(self._driver, name)
+
+    def perform_actions(self, sources):
+        self._driver.execute(Command.W3C_ACTIONS, {'actions': sources})
+
+    def quit(self):
+        try:
+            self._driver.quit()
+        finally:
+            for undo in self._cleanup:
+                undo()
+
+
+def chromium(downloads, block_site_data, proxy):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000', '--disable-gpu',
+              '--autoplay-policy=no-user-gesture-required']:
+        options.add_argument(a)
+    if proxy:
+        options.add_argument('--proxy-server=http://' + proxy)
+    prefs = {'download.default_directory': str(downloads), 'download.prompt_for_download': False,
+             'profile.default_content_setting_values.automatic_downloads': 1}
+    if block_site_data:
+        prefs['profile.default_content_setting_values.cookies'] = 2
+    options.add_experimental_option('prefs', prefs)
+    d = webdriver.Chrome(service=ChromeService('/usr/bin/chromedriver'),
+                         options=options)
+    d.execute_cdp_cmd('Page.setDownloadBehavior',
+                      {'behavior': 'allow', 'downloadPath': str(downloads)})
+    return Selenium(d)
+
+
+def firefox(downloads, block_site_data, proxy):
+    prefs = {
+        'browser.download.dir': str(downloads), 'browser.download.folderList': 2,
+        'browser.download.useDownloadDir': True, 'browser.download.alwaysOpenPanel': False,
+        'browser.download.always_ask_before_handling_new_types': False,
+        'browser.download.start_downloads_in_tmp_dir': False,
+        'media.autoplay.default': 0, 'full-screen-api.warning.timeout': 0,
+    }
+    if block_site_data:
+        prefs['network.cookie.cookieBehavior'] = 2
+    if proxy:
+        host, port = proxy.split(':')
+        prefs.update({'network.proxy.type': 1, 'network.proxy.http': host,
+                      'network.proxy.http_port': int(port)})
+    d = marionette.Firefox(prefs)
+    d.set_window_size(1280, 1000)
+    return d
+
+
+class Xvfb:
+    """An X server of the test's own, for a browser that has no headless mode."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write), '-screen', '0', '2560x1600x24', '-nolisten', 'tcp'],
+            pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ':' + f.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def webkit(downloads, block_site_data, proxy):
+    x = Xvfb()
+    # MiniBrowser saves downloads in the user's download folder, which GLib reads from here.
+    home = pathlib.Path(tempfile.mkdtemp(prefix='kervo-webkit.'))
+    (home / 'config').mkdir()
+    (home / 'config/user-dirs.dirs').write_text(f'XDG_DOWNLOAD_DIR="{downloads}"\n')
+    env = {**os.environ, 'DISPLAY': x.display, 'HOME': str(home),
+           'XDG_CONFIG_HOME': str(home / 'config'), 'XDG_DATA_HOME': str(home / 'data'),
+           'XDG_CACHE_HOME': str(home / 'cache')}
+    options = webdriver.WebKitGTKOptions()
+    options.binary_location = MINIBROWSER
+    options.add_argument('--automation')
+    options.add_argument('--autoplay-policy=allow')
+    if block_site_data:
+        options.add_argument('--cookies-policy=never')
+    if proxy:
+        options.add_argument('--proxy=http://' + proxy)
+    service = WebKitService('/usr/bin/WebKitWebDriver', env=env, log_path=str(home / 'log'))
+    service.start()
+    try:
+        d = webdriver.Remote(command_executor=service.service_url, options=options)
+    except Exception:
+        service.stop()
+        x.stop()
+        raise
+    d.set_window_size(1280, 1000)
+    return Selenium(d, [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
+                    x.display)
+
+
+def start(engine, downloads, block_site_data=False, proxy=None):
+    """The engine's browser, saving downloads in the folder downloads; with block_site_data it
+    refuses the site's cookies and storage; with proxy (HOST:PORT) it fetches every address
+    through that server."""
+    d = {'chromium': chromium, 'firefox': firefox, 'webkit': webkit}[engine](
+        downloads, block_site_data, proxy)
+    d.set_script_timeout(120)
+    return d
