@@ -69,7 +69,8 @@ def firefox(downloads, block_site_data, proxy):
         'browser.download.useDownloadDir': True, 'browser.download.alwaysOpenPanel': False,
         'browser.download.always_ask_before_handling_new_types': False,
         'browser.download.start_downloads_in_tmp_dir': False,
-        'media.autoplay.default': 0, 'full-screen-api.warning.timeout': 0,
+        'media.autoplay.default': 0, 'media.autoplay.block-webaudio': False,
+        'full-screen-api.warning.timeout': 0,
     }
     if block_site_data:
         prefs['network.cookie.cookieBehavior'] = 2
@@ -124,6 +125,8 @@ def webkit(downloads, block_site_data, proxy):
         service.stop()
         x.stop()
         raise
+    # A file for an <input type=file> is on this machine: selenium must not upload it.
+    d._is_remote = False
     d.set_window_size(1280, 1000)
     return Selenium(d, [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
                     x.display)

@@ -152,33 +152,40 @@ class Page:
         """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport;
         the buttons held are the browser's own count of presses and releases."""
         px, py = page_xy or self.to_page(x, y)
-        if kind != 'mouseMoved' and button == 'right' and ENGINE != 'firefox':
-            # The drivers of Chromium and WebKit release no right button (Chromium's sends a
-            # move with the middle one held, WebKit's nothing): Chromium's own DevTools input
-            # and the X server's under WebKit do.
-            if ENGINE == 'chromium':
-                self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
-                    'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
-                    'clickCount': 1})
-            else:
-                self.x_button(kind, px, py)
-            return
-        steps = [{'type': 'pointerMove', 'x': px, 'y': py, 'origin': 'viewport', 'duration': 0}]
-        if kind != 'mouseMoved':
-            steps.append({'type': 'pointerDown' if kind == 'mousePressed' else 'pointerUp',
-                          'button': BUTTON_NUMBERS[button]})
-        self.d.perform_actions([{'type': 'pointer', 'id': 'mouse',
-                                 'parameters': {'pointerType': 'mouse'}, 'actions': steps}])
+        # Firefox and WebKit send no move to where the pointer already is, as after a reload:
+        # a move goes by the pixel beside it first.
+        points = [(px + 1, py), (px, py)] if kind == 'mouseMoved' else [(px, py)]
+        press = {'mousePressed': 'down', 'mouseReleased': 'up'}.get(kind)
+        if ENGINE == 'webkit':
+            # WebKit's driver sends no pointerup for the right button, and its own moves and the
+            # X server's would not agree on the buttons held: all of the mouse is the X server's.
+            self.x_mouse(points, press, button)
+        elif press and button == 'right' and ENGINE == 'chromium':
+            # Chromium's driver releases the right button as a move with the middle one held:
+            # Chromium's own DevTools input does it.
+            self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
+                'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
+                'clickCount': 1})
+        else:
+            steps = [{'type': 'pointerMove', 'x': a, 'y': b, 'origin': 'viewport', 'duration': 0}
+                     for a, b in points]
+            if press:
+                steps.append({'type': 'pointer' + press.capitalize(),
+                              'button': {'left': 0, 'middle': 1, 'right': 2}[button]})
+            self.d.perform_actions([{'type': 'pointer', 'id': 'mouse',
+                                     'parameters': {'pointerType': 'mouse'}, 'actions': steps}])
 
-    def x_button(self, kind, px, py):
-        """A press or release of the right button by the X server (xdotool), at the viewport's
-        point, found on the screen by where a move there lands."""
+    def x_mouse(self, points, press, button):
+        """The X server's pointer (xdotool) moved through the viewport's points, then pressing or
+        releasing the button if press is 'down' or 'up'."""
         # The window has no frame (Xvfb runs no window manager); its toolbar is above the page.
         sx, sy = self.js('return [screenX, screenY + outerHeight - innerHeight];')
-        env = {**os.environ, 'DISPLAY': self.d.display}
-        subprocess.run(['xdotool', 'mousemove', str(sx + px), str(sy + py),
-                        'mousedown' if kind == 'mousePressed' else 'mouseup', '3'],
-                       check=True, env=env)
+        command = ['xdotool']
+        for px, py in points:
+            command += ['mousemove', str(sx + px), str(sy + py)]
+        if press:
+            command += ['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])]
+        subprocess.run(command, check=True, env={**os.environ, 'DISPLAY': self.d.display})
 
     def click(self, x, y, mask=1):
         names = {1: 'left', 2: 'right', 4: 'middle'}
@@ -250,9 +257,6 @@ class Page:
 
     def status_text(self):
         return self.js('return document.getElementById("status").innerText;')
-
-
-BUTTON_NUMBERS = {'left': 0, 'middle': 1, 'right': 2}
 
 
 # ---- Keys: X keysym names, as the key table names them, to DOM codes and keys (US layout).
@@ -848,7 +852,10 @@ def test_tab_name_from_elsewhere(page):
     leads out of the folder of opened files, or with no file at all, opens nothing."""
     page.load()
     for handed in ['{"name": "../pointers/planted.msh", "bytes": "eA=="}', 'not json']:
-        page.js('window.name = "kervo-open:" + arguments[0]; location.reload();', handed)
+        page.js('window.name = "kervo-open:" + arguments[0]; window.kervoLeft = true;'
+                'location.reload();', handed)
+        # Firefox answers before the old page has gone.
+        wait('the reload', lambda: page.js('return !window.kervoLeft;'))
         page.wait_loaded()
         if page.js('return Module.FS.analyzePath("/pointers/planted.msh").exists;') or \
                 page.js('return document.getElementById("pointer").innerText;') != \
