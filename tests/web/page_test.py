@@ -1128,6 +1128,20 @@ TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_relo
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
          test_installable, test_opened_from_disk, test_status_is_current]
 
+# What an engine cannot be tested for here, and why: each is told in every run, never left out
+# unsaid.
+CANNOT = {
+    ('firefox', 'test_bell'):
+        'headless Firefox keeps every AudioContext suspended on a machine with no sound device '
+        '(Chromium brings a fake one)',
+    ('webkit', 'test_site_data_blocked'):
+        'WebKitGTK has no setting that refuses a site its storage: MiniBrowser\'s '
+        '--cookies-policy=never refuses cookies, and IndexedDB still opens',
+    ('webkit', 'test_tabs_without_locks'):
+        'MiniBrowser keeps a tab its driver opened in the background, hidden, where the page gets '
+        'no frames, and no WebDriver command brings it forward',
+}
+
 
 def main():
     DOWNLOADS.mkdir()
@@ -1139,6 +1153,9 @@ def main():
     try:
         for test in TESTS:
             if only and test.__name__ not in only:
+                continue
+            if (ENGINE, test.__name__) in CANNOT:
+                print(f'not  {ENGINE} {test.__name__}: {CANNOT[ENGINE, test.__name__]}')
                 continue
             start = time.monotonic()
             try:
