@@ -1,7 +1,8 @@
 """The three browser engines the page is tested in, each from Debian's own packages, started alike:
 Chromium through chromium-driver, Firefox ESR over its own Marionette (marionette.py), WebKitGTK's
 MiniBrowser through WebKitWebDriver on an Xvfb of its own. Each gives the part of selenium's
-WebDriver the tests use, with perform_actions for real input.
+WebDriver the tests use, with perform_actions, and mouse() drives the mouse by each engine's real
+input.
 """
 import os
 import pathlib
@@ -23,8 +24,11 @@ MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 class Selenium:
     """A selenium driver, with the browser's own leftovers removed when it quits."""
 
-    def __init__(self, driver, cleanup=(), display=None):
+    def __init__(self, engine, driver, root_pid, cleanup=(), display=None):
+        self.engine = engine
         self._driver = driver
+        # The process the browser's processes descend from, for what they spend.
+        self.root_pid = root_pid
         self._cleanup = list(cleanup)
         # The X display of a browser on an X server of the test's own, for real X input.
         self.display = display
@@ -60,7 +64,7 @@ def chromium(downloads, block_site_data, proxy):
                          options=options)
     d.execute_cdp_cmd('Page.setDownloadBehavior',
                       {'behavior': 'allow', 'downloadPath': str(downloads)})
-    return Selenium(d)
+    return Selenium('chromium', d, d.service.process.pid)
 
 
 def firefox(downloads, block_site_data, proxy):
@@ -128,7 +132,8 @@ def webkit(downloads, block_site_data, proxy):
     # A file for an <input type=file> is on this machine: selenium must not upload it.
     d._is_remote = False
     d.set_window_size(1280, 1000)
-    return Selenium(d, [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
+    return Selenium('webkit', d, service.process.pid,
+                    [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
                     x.display)
 
 
@@ -140,3 +145,66 @@ def start(engine, downloads, block_site_data=False, proxy=None):
         downloads, block_site_data, proxy)
     d.set_script_timeout(120)
     return d
+
+
+def mouse(d, kind, px, py, button='none', buttons=0):
+    """A move ('mouseMoved'), press ('mousePressed') or release ('mouseReleased') of the button
+    ('left', 'middle', 'right') at the viewport's CSS pixel (px, py), through the browser's own
+    input; buttons is what is held after it (Chromium's DevTools input takes it)."""
+    # Firefox and WebKit send no move to where the pointer already is, as after a reload: a move
+    # goes by the pixel beside it first.
+    points = [(px + 1, py), (px, py)] if kind == 'mouseMoved' else [(px, py)]
+    press = {'mousePressed': 'down', 'mouseReleased': 'up'}.get(kind)
+    if d.engine == 'webkit':
+        # WebKit's driver sends no pointerup for the right button, and its own moves and the X
+        # server's would not agree on the buttons held: all of the mouse is the X server's.
+        x_mouse(d, points, press, button)
+    elif press and button == 'right' and d.engine == 'chromium':
+        # Chromium's driver releases the right button as a move with the middle one held:
+        # Chromium's own DevTools input does it.
+        d.execute_cdp_cmd('Input.dispatchMouseEvent', {
+            'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
+            'clickCount': 1})
+    else:
+        steps = [{'type': 'pointerMove', 'x': a, 'y': b, 'origin': 'viewport', 'duration': 0}
+                 for a, b in points]
+        if press:
+            steps.append({'type': 'pointer' + press.capitalize(),
+                          'button': {'left': 0, 'middle': 1, 'right': 2}[button]})
+        d.perform_actions([{'type': 'pointer', 'id': 'mouse',
+                            'parameters': {'pointerType': 'mouse'}, 'actions': steps}])
+
+
+def x_mouse(d, points, press, button):
+    """The X server's pointer (xdotool) moved through the viewport's points, then pressing or
+    releasing the button if press is 'down' or 'up'."""
+    # The window has no frame (Xvfb runs no window manager); its toolbar is above the page.
+    sx, sy = d.execute_script('return [screenX, screenY + outerHeight - innerHeight];')
+    command = ['xdotool']
+    for px, py in points:
+        command += ['mousemove', str(sx + px), str(sy + py)]
+    if press:
+        command += ['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])]
+    subprocess.run(command, check=True, env={**os.environ, 'DISPLAY': d.display})
+
+
+def cpu_seconds(d):
+    """The CPU time the browser's processes (the driver's, when it started them) have spent."""
+    children = {}
+    stats = {}
+    for proc in pathlib.Path('/proc').iterdir():
+        if proc.name.isdigit():
+            try:
+                fields = (proc / 'stat').read_text().rsplit(')', 1)[1].split()
+            except OSError:
+                continue
+            pid = int(proc.name)
+            children.setdefault(int(fields[1]), []).append(pid)
+            # utime and stime, then the children's that were waited for.
+            stats[pid] = sum(int(f) for f in fields[11:15])
+    total, todo = 0, [d.root_pid]
+    while todo:
+        pid = todo.pop()
+        total += stats.get(pid, 0)
+        todo += children.get(pid, [])
+    return total / os.sysconf('SC_CLK_TCK')

@@ -57,6 +57,8 @@ class Firefox:
              'about:blank'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.socket = self._connect(timeout)
         self.ids = 0
+        self.engine = 'firefox'
+        self.root_pid = self.process.pid
         self.switch_to = SwitchTo(self)
         self.command('WebDriver:NewSession', {'strictFileInteractability': True})
 

@@ -149,43 +149,9 @@ class Page:
         return tuple(math.ceil(start + v * r[2]) for start, v in [(r[0], x), (r[1], y)])
 
     def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None):
-        """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport;
-        the buttons held are the browser's own count of presses and releases."""
+        """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport."""
         px, py = page_xy or self.to_page(x, y)
-        # Firefox and WebKit send no move to where the pointer already is, as after a reload:
-        # a move goes by the pixel beside it first.
-        points = [(px + 1, py), (px, py)] if kind == 'mouseMoved' else [(px, py)]
-        press = {'mousePressed': 'down', 'mouseReleased': 'up'}.get(kind)
-        if ENGINE == 'webkit':
-            # WebKit's driver sends no pointerup for the right button, and its own moves and the
-            # X server's would not agree on the buttons held: all of the mouse is the X server's.
-            self.x_mouse(points, press, button)
-        elif press and button == 'right' and ENGINE == 'chromium':
-            # Chromium's driver releases the right button as a move with the middle one held:
-            # Chromium's own DevTools input does it.
-            self.d.execute_cdp_cmd('Input.dispatchMouseEvent', {
-                'type': kind, 'x': px, 'y': py, 'button': button, 'buttons': buttons,
-                'clickCount': 1})
-        else:
-            steps = [{'type': 'pointerMove', 'x': a, 'y': b, 'origin': 'viewport', 'duration': 0}
-                     for a, b in points]
-            if press:
-                steps.append({'type': 'pointer' + press.capitalize(),
-                              'button': {'left': 0, 'middle': 1, 'right': 2}[button]})
-            self.d.perform_actions([{'type': 'pointer', 'id': 'mouse',
-                                     'parameters': {'pointerType': 'mouse'}, 'actions': steps}])
-
-    def x_mouse(self, points, press, button):
-        """The X server's pointer (xdotool) moved through the viewport's points, then pressing or
-        releasing the button if press is 'down' or 'up'."""
-        # The window has no frame (Xvfb runs no window manager); its toolbar is above the page.
-        sx, sy = self.js('return [screenX, screenY + outerHeight - innerHeight];')
-        command = ['xdotool']
-        for px, py in points:
-            command += ['mousemove', str(sx + px), str(sy + py)]
-        if press:
-            command += ['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])]
-        subprocess.run(command, check=True, env={**os.environ, 'DISPLAY': self.d.display})
+        engines.mouse(self.d, kind, px, py, button, buttons)
 
     def click(self, x, y, mask=1):
         names = {1: 'left', 2: 'right', 4: 'middle'}
