@@ -1,21 +1,25 @@
-"""The page's figures in headless Chromium, served from 127.0.0.1: navigation to the first frame,
-a click to the changed canvas pixel, the page's CPU while idle and while the pointer moves, and
-the bytes a first visit transfers, gzipped. Prints a Markdown table; with a third argument,
-writes a screenshot of the page there.
+"""The page's figures in each browser engine (Chromium, Firefox, WebKit: tests/web/engines.py)
+side by side, served from 127.0.0.1: navigation to the first frame, a click to the changed canvas
+pixel, the browser's CPU while the page is idle and while the pointer moves, and the bytes a first
+visit transfers, gzipped. Prints a Markdown table; with a third argument, writes a screenshot of
+the page in Chromium there.
 
 Usage: measure.py SITE REPETITIONS [SCREENSHOT.png]
 """
 import functools
 import gzip
 import http.server
+import math
 import pathlib
+import shutil
 import statistics
 import sys
+import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'tests/web'))
+import engines  # noqa: E402
 
 SITE = pathlib.Path(sys.argv[1]).resolve()
 REPS = int(sys.argv[2])
@@ -34,16 +38,6 @@ def serve():
     return server
 
 
-def browser():
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000', '--disable-gpu']:
-        options.add_argument(a)
-    d = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
-    d.execute_cdp_cmd('Performance.enable', {})
-    return d
-
-
 def wait(d, script, *args, timeout=10.0):
     end = time.monotonic() + timeout
     while not d.execute_script(script, *args):
@@ -59,21 +53,23 @@ def start(d, url):
 
 
 def to_page(d, x, y):
+    """The whole CSS pixel of the viewport that lies within the canvas's pixel (x, y)."""
     r = d.execute_script('const r = document.getElementById("screen").getBoundingClientRect();'
                          'return [r.left, r.top, r.width / 640];')
-    return r[0] + (x + 0.5) * r[2], r[1] + (y + 0.5) * r[2]
+    return tuple(math.ceil(start + v * r[2]) for start, v in [(r[0], x), (r[1], y)])
 
 
 def mouse(d, kind, x, y, button='none', buttons=0):
-    px, py = to_page(d, x, y)
-    d.execute_cdp_cmd('Input.dispatchMouseEvent', {'type': kind, 'x': px, 'y': py,
-                                                   'button': button, 'buttons': buttons,
-                                                   'clickCount': 1})
+    engines.mouse(d, kind, *to_page(d, x, y), button, buttons)
 
 
-def task_seconds(d):
-    metrics = d.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
-    return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
+def cpu_percent(d, seconds, during=None):
+    """The browser's processes' CPU over the seconds, % of a core, while during(end) runs."""
+    t0, w0 = engines.cpu_seconds(d), time.monotonic()
+    if during:
+        during(w0 + seconds)
+    time.sleep(max(0.0, w0 + seconds - time.monotonic()))
+    return 100 * (engines.cpu_seconds(d) - t0) / (time.monotonic() - w0)
 
 
 def spread(values, unit, digits=1):
@@ -81,15 +77,18 @@ def spread(values, unit, digits=1):
             f'({min(values):.{digits}f}-{max(values):.{digits}f})')
 
 
-# Notes the release's time and the cell's pixel before it; the page notes when each frame is put
-# on the canvas. After the release nothing else changes the picture, so the last frame once the
-# pixel has changed is the one that changed it.
+# Notes when the release reaches the page, before the page's own handler, and the cell's pixel
+# before it; the page notes when each frame is put on the canvas. After the release nothing else
+# changes the picture, so the last frame once the pixel has changed is the one that changed it.
+# (The event's own timeStamp is not on the page's clock in every engine, nor is it taken at the
+# same point by every driver.)
 WATCH = '''
 const [x, y] = arguments;
 const c = document.getElementById('screen');
 window.benchBefore = c.getContext('2d').getImageData(x, y, 1, 1).data.join();
 window.benchUp = null;
-c.addEventListener('pointerup', (e) => { window.benchUp = e.timeStamp; }, {once: true});
+addEventListener('pointerup', () => { window.benchUp = performance.now(); },
+                 {capture: true, once: true});
 '''
 CHANGED = '''
 const [x, y] = arguments;
@@ -98,17 +97,18 @@ return window.benchUp !== null && now !== window.benchBefore && kervoPage.painte
 '''
 
 
-def main():
-    server = serve()
-    base = f'http://127.0.0.1:{server.server_address[1]}/'
-    d = browser()
+def measure(engine, base, shot):
+    """The figures of one engine, each a list of repetitions."""
+    downloads = pathlib.Path(tempfile.mkdtemp(prefix='kervo-bench-web.'))
+    d = engines.start(engine, downloads)
+    f = {}
     try:
-        first = []
+        f['first'] = []
         for _ in range(REPS):
             start(d, base)
-            first.append(d.execute_script('return kervoPage.firstFrameMs;'))
+            f['first'].append(d.execute_script('return kervoPage.firstFrameMs;'))
 
-        clicks = []
+        f['clicks'] = []
         start(d, base)
         for i in range(REPS * 4):
             r, c = divmod(i, 16)
@@ -120,28 +120,30 @@ def main():
             mouse(d, 'mousePressed', x, y, 'left', 1)
             mouse(d, 'mouseReleased', x, y, 'left', 0)
             wait(d, CHANGED, x - 4, y - 4)
-            clicks.append(d.execute_script('return kervoPage.lastFrameMs - window.benchUp;'))
+            f['clicks'].append(d.execute_script('return kervoPage.lastFrameMs - window.benchUp;'))
 
+        # The browser on an empty page, then on the page: what the page adds to it.
+        d.get('about:blank')
+        time.sleep(1)
+        f['blank'] = [cpu_percent(d, 10 / 3) for _ in range(3)]
         start(d, base)
         time.sleep(1)
-        idle = []
-        for _ in range(3):
-            t0, w0 = task_seconds(d), time.monotonic()
-            time.sleep(10 / 3)
-            idle.append(100 * (task_seconds(d) - t0) / (time.monotonic() - w0))
+        f['idle'] = [cpu_percent(d, 10 / 3) for _ in range(3)]
 
         # The same moves over the side panel, where the page does nothing with them: what the
         # browser itself spends on taking them.
-        moving, beside = [], []
+        f['moving'], f['beside'] = [], []
         for rep in range(3):
-            for where, figures in [(0, moving), (720, beside)]:
-                t0, w0 = task_seconds(d), time.monotonic()
-                for i in range(300):
-                    mouse(d, 'mouseMoved', where + 100 + (i * 3 + rep) % 200, 100 + (i * 7) % 300)
-                    time.sleep(max(0, w0 + (i + 1) * 0.01 - time.monotonic()))
-                figures.append(100 * (task_seconds(d) - t0) / (time.monotonic() - w0))
+            for where, figures in [(0, f['moving']), (720, f['beside'])]:
+                def moves(end):
+                    w0 = time.monotonic()
+                    for i in range(300):
+                        mouse(d, 'mouseMoved', where + 100 + (i * 3 + rep) % 200,
+                              100 + (i * 7) % 300)
+                        time.sleep(max(0, w0 + (i + 1) * 0.01 - time.monotonic()))
+                figures.append(cpu_percent(d, 3, moves))
 
-        if SHOT:
+        if shot:
             start(d, base + '?open=arrow.msh')
             mouse(d, 'mouseMoved', 470, 260)
             mouse(d, 'mouseMoved', 20, 33)
@@ -149,9 +151,20 @@ def main():
             mouse(d, 'mouseReleased', 20, 33, 'left', 0)
             mouse(d, 'mouseMoved', 60, 64)
             time.sleep(0.5)
-            d.save_screenshot(SHOT)
+            d.save_screenshot(shot)
     finally:
         d.quit()
+        shutil.rmtree(downloads, ignore_errors=True)
+    return f
+
+
+def main():
+    server = serve()
+    base = f'http://127.0.0.1:{server.server_address[1]}/'
+    try:
+        figures = {e: measure(e, base, SHOT if e == 'chromium' else None)
+                   for e in engines.ENGINES}
+    finally:
         server.shutdown()
 
     page_files = ['index.html', 'page.css', 'page.js', 'kervo.js', 'kervo.wasm', 'hotspots']
@@ -161,20 +174,24 @@ def main():
     wasm = gz('kervo.wasm')
     whole = sum(gz(f.name) for f in SITE.iterdir() if f.is_file())
 
-    print('| figure, the page in headless Chromium | KERVO | goal |')
-    print('|---|---|---|')
-    print(f'| navigation -> first frame on the canvas, ms, {REPS} loads | '
-          f'{spread(first, "")} | under 300 |')
-    print(f'| click to pixel: pointer release -> the cell\'s pixel changed on the canvas, ms, '
-          f'{len(clicks)} clicks | {spread(clicks, "")} | within 16.7 (one frame) |')
-    print(f'| CPU of the page while idle, % of a core, 3 x 3.3 s | {spread(idle, "")} | '
-          f'under 1 |')
-    print(f'| CPU of the page while the pointer moves, 100 moves/s, % of a core, 3 x 3 s | '
-          f'{spread(moving, "")} | |')
-    print(f'| the same moves over the side panel (the browser\'s own cost), % of a core | '
-          f'{spread(beside, "")} | |')
+    def row(figure, key, goal):
+        cells = ' | '.join(spread(figures[e][key], '') for e in engines.ENGINES)
+        print(f'| {figure} | {cells} | {goal} |')
+
+    print('| figure, the page | ' + ' | '.join(engines.ENGINES) + ' | goal |')
+    print('|---|' + '---|' * len(engines.ENGINES) + '---|')
+    row(f'navigation -> first frame on the canvas, ms, {REPS} loads', 'first', 'under 300')
+    row(f'click to pixel: pointer release -> the cell\'s pixel changed on the canvas, ms, '
+        f'{REPS * 4} clicks', 'clicks', 'within 16.7 (one frame)')
+    row('CPU of the browser while the page is idle, % of a core, 3 x 3.3 s', 'idle', 'under 1')
+    row('the same on an empty page (the browser\'s own), % of a core', 'blank', '')
+    row('CPU of the browser while the pointer moves, 100 moves/s, % of a core, 3 x 3 s',
+        'moving', '')
+    row('the same moves over the side panel (the browser\'s own cost), % of a core', 'beside',
+        '')
     print(f'| a first visit\'s files gzipped (kervo.wasm {wasm / 1024:.0f} KiB), KiB | '
-          f'{transferred / 1024:.0f} (whole site {whole / 1024:.0f}) | under 300 |')
+          + ' | '.join([f'{transferred / 1024:.0f} (whole site {whole / 1024:.0f})'] * 3)
+          + ' | under 300 |')
 
 
 if __name__ == '__main__':
