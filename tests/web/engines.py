@@ -60,8 +60,7 @@ def chromium(downloads, block_site_data, proxy):
     if block_site_data:
         prefs['profile.default_content_setting_values.cookies'] = 2
     options.add_experimental_option('prefs', prefs)
-    d = webdriver.Chrome(service=ChromeService('/usr/bin/chromedriver'),
-                         options=options)
+    d = webdriver.Chrome(service=ChromeService('/usr/bin/chromedriver'), options=options)
     d.execute_cdp_cmd('Page.setDownloadBehavior',
                       {'behavior': 'allow', 'downloadPath': str(downloads)})
     return Selenium('chromium', d, d.service.process.pid)
@@ -105,6 +104,9 @@ class Xvfb:
 
 
 def webkit(downloads, block_site_data, proxy):
+    if block_site_data:
+        # MiniBrowser's --cookies-policy=never refuses cookies alone: IndexedDB still opens.
+        raise ValueError('WebKitGTK has no setting that refuses a site its storage')
     x = Xvfb()
     # MiniBrowser saves downloads in the user's download folder, which GLib reads from here.
     home = pathlib.Path(tempfile.mkdtemp(prefix='kervo-webkit.'))
@@ -117,8 +119,6 @@ def webkit(downloads, block_site_data, proxy):
     options.binary_location = MINIBROWSER
     options.add_argument('--automation')
     options.add_argument('--autoplay-policy=allow')
-    if block_site_data:
-        options.add_argument('--cookies-policy=never')
     if proxy:
         options.add_argument('--proxy=http://' + proxy)
     service = WebKitService('/usr/bin/WebKitWebDriver', env=env, log_path=str(home / 'log'))

@@ -60,7 +60,7 @@ class Firefox:
         self.engine = 'firefox'
         self.root_pid = self.process.pid
         self.switch_to = SwitchTo(self)
-        self.command('WebDriver:NewSession', {'strictFileInteractability': True})
+        self.command('WebDriver:NewSession')
 
     def _connect(self, timeout):
         port_file = self.profile / 'MarionetteActivePort'
