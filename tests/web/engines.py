@@ -47,12 +47,14 @@ class Selenium:
                 undo()
 
 
-def chromium(downloads, block_site_data, proxy):
+def chromium(downloads, block_site_data, proxy, scale):
     options = webdriver.ChromeOptions()
     options.binary_location = '/usr/bin/chromium'
     for a in ['--headless=new', '--no-sandbox', '--window-size=1280,1000', '--disable-gpu',
               '--autoplay-policy=no-user-gesture-required']:
         options.add_argument(a)
+    if scale != 1:
+        options.add_argument(f'--force-device-scale-factor={scale}')
     if proxy:
         options.add_argument('--proxy-server=http://' + proxy)
     prefs = {'download.default_directory': str(downloads), 'download.prompt_for_download': False,
@@ -66,7 +68,7 @@ def chromium(downloads, block_site_data, proxy):
     return Selenium('chromium', d, d.service.process.pid)
 
 
-def firefox(downloads, block_site_data, proxy):
+def firefox(downloads, block_site_data, proxy, scale):
     prefs = {
         'browser.download.dir': str(downloads), 'browser.download.folderList': 2,
         'browser.download.useDownloadDir': True, 'browser.download.alwaysOpenPanel': False,
@@ -75,6 +77,8 @@ def firefox(downloads, block_site_data, proxy):
         'media.autoplay.default': 0, 'media.autoplay.block-webaudio': False,
         'full-screen-api.warning.timeout': 0,
     }
+    if scale != 1:
+        prefs['layout.css.devPixelsPerPx'] = str(scale)
     if block_site_data:
         prefs['network.cookie.cookieBehavior'] = 2
     if proxy:
@@ -103,7 +107,9 @@ class Xvfb:
         self.process.wait()
 
 
-def webkit(downloads, block_site_data, proxy):
+def webkit(downloads, block_site_data, proxy, scale):
+    if scale != int(scale):
+        raise ValueError('WebKitGTK on X scales by whole numbers alone (GDK_SCALE)')
     if block_site_data:
         # MiniBrowser's --cookies-policy=never refuses cookies alone: IndexedDB still opens.
         raise ValueError('WebKitGTK has no setting that refuses a site its storage')
@@ -114,7 +120,7 @@ def webkit(downloads, block_site_data, proxy):
     (home / 'config/user-dirs.dirs').write_text(f'XDG_DOWNLOAD_DIR="{downloads}"\n')
     env = {**os.environ, 'DISPLAY': x.display, 'HOME': str(home),
            'XDG_CONFIG_HOME': str(home / 'config'), 'XDG_DATA_HOME': str(home / 'data'),
-           'XDG_CACHE_HOME': str(home / 'cache')}
+           'XDG_CACHE_HOME': str(home / 'cache'), 'GDK_SCALE': str(int(scale))}
     options = webdriver.WebKitGTKOptions()
     options.binary_location = MINIBROWSER
     options.add_argument('--automation')
@@ -137,14 +143,32 @@ def webkit(downloads, block_site_data, proxy):
                     x.display)
 
 
-def start(engine, downloads, block_site_data=False, proxy=None):
+def start(engine, downloads, block_site_data=False, proxy=None, scale=1):
     """The engine's browser, saving downloads in the folder downloads; with block_site_data it
     refuses the site's cookies and storage; with proxy (HOST:PORT) it fetches every address
-    through that server."""
+    through that server; scale is the device pixels of a CSS pixel."""
     d = {'chromium': chromium, 'firefox': firefox, 'webkit': webkit}[engine](
-        downloads, block_site_data, proxy)
+        downloads, block_site_data, proxy, scale)
     d.set_script_timeout(120)
     return d
+
+
+def set_viewport(d, width, height):
+    """The page's viewport made width x height CSS pixels: Chromium's own emulation of a device's
+    screen, or the window made that much larger than its page."""
+    if d.engine == 'chromium':
+        d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+        return
+    dw, dh = d.execute_script('return [outerWidth - innerWidth, outerHeight - innerHeight];')
+    d.set_window_size(width + dw, height + dh)
+
+
+def clear_viewport(d):
+    if d.engine == 'chromium':
+        d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+    else:
+        d.set_window_size(1280, 1000)
 
 
 def mouse(d, kind, px, py, button='none', buttons=0):

@@ -125,8 +125,11 @@ class Firefox:
     def perform_actions(self, sources):
         self.command('WebDriver:PerformActions', {'actions': sources})
 
+    def get_screenshot_as_base64(self):
+        return self.command('WebDriver:TakeScreenshot', {'full': False})
+
     def get_screenshot_as_png(self):
-        return base64.b64decode(self.command('WebDriver:TakeScreenshot', {'full': False}))
+        return base64.b64decode(self.get_screenshot_as_base64())
 
     def save_screenshot(self, path):
         pathlib.Path(path).write_bytes(self.get_screenshot_as_png())

@@ -918,9 +918,15 @@ def test_any_window(page):
     scripted('click 20 33\nscreen file-menu.png\n', 'file-menu')
     try:
         for w, h in WINDOWS:
-            page.d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
-                'width': w, 'height': h, 'deviceScaleFactor': 1, 'mobile': False})
+            engines.set_viewport(page.d, w, h)
             page.load()
+            got = page.js('return [innerWidth, innerHeight];')
+            if got != [w, h]:
+                # Only Chromium emulates a device's screen; the others' windows have a least
+                # size, narrower than a phone's in Firefox and WebKit.
+                print(f'not  {ENGINE} test_any_window at {w} x {h}: the browser\'s window has '
+                      f'a page of {got[0]} x {got[1]} at the least')
+                continue
             page.d.save_screenshot(str(WORK / f'window-{w}x{h}.png'))
             lost = unreachable(page, 'button, input, a, #keys')
             if lost:
@@ -935,7 +941,7 @@ def test_any_window(page):
             if missing:
                 fail(f'the list of keys leaves out {missing}')
     finally:
-        page.d.execute_cdp_cmd('Emulation.clearDeviceMetricsOverride', {})
+        engines.clear_viewport(page.d)
 
 
 # In the page: the screenshot (arguments[0], a PNG's base64) where the canvas is, against the
@@ -987,7 +993,7 @@ def test_crisp_at_any_scaling(page):
     device pixels, the largest that fits, on whole device pixels; in the screenshot each grid line
     is that many device pixels wide and every cell the same."""
     for factor in [1, 1.25, 1.5, 2, 3]:
-        with another_browser(page.base, args=[f'--force-device-scale-factor={factor}']) as p:
+        with another_browser(page.base, scale=factor) as p:
             p.load()
             room = p.js('return [document.getElementById("stage").clientWidth, '
                         'document.documentElement.clientHeight];')
@@ -1103,6 +1109,12 @@ CANNOT = {
     ('webkit', 'test_site_data_blocked'):
         'WebKitGTK has no setting that refuses a site its storage: MiniBrowser\'s '
         '--cookies-policy=never refuses cookies, and IndexedDB still opens',
+    ('firefox', 'test_installable'):
+        'installability is Chromium\'s own check (DevTools\' Page.getInstallabilityErrors)',
+    ('webkit', 'test_installable'):
+        'installability is Chromium\'s own check (DevTools\' Page.getInstallabilityErrors)',
+    ('webkit', 'test_crisp_at_any_scaling'):
+        'WebKitGTK on X scales by whole numbers alone (GDK_SCALE): 125% and 150% cannot be set',
     ('webkit', 'test_tabs_without_locks'):
         'MiniBrowser keeps a tab its driver opened in the background, hidden, where the page gets '
         'no frames, and no WebDriver command brings it forward',
