@@ -9,6 +9,7 @@ import pathlib
 import shutil
 import subprocess
 import tempfile
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
@@ -38,6 +39,15 @@ class Selenium:
 
     def perform_actions(self, sources):
         self._driver.execute(Command.W3C_ACTIONS, {'actions': sources})
+
+    def set_window_size(self, width, height):
+        self._driver.set_window_size(width, height)
+        # WebKit's window takes its size from the X server after the driver has answered; a
+        # window that cannot be as small keeps its least size.
+        end = time.monotonic() + 2
+        while time.monotonic() < end and self._driver.execute_script(
+                'return [outerWidth, outerHeight];') != [width, height]:
+            time.sleep(0.02)
 
     def quit(self):
         try:
