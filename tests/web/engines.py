@@ -212,14 +212,34 @@ def mouse(d, kind, px, py, button='none', buttons=0):
 def x_mouse(d, points, press, button):
     """The X server's pointer (xdotool) moved through the viewport's points, then pressing or
     releasing the button if press is 'down' or 'up'."""
-    # The window has no frame (Xvfb runs no window manager); its toolbar is above the page.
-    sx, sy = d.execute_script('return [screenX, screenY + outerHeight - innerHeight];')
-    command = ['xdotool']
-    for px, py in points:
-        command += ['mousemove', str(sx + px), str(sy + py)]
+    # The window has no frame (Xvfb runs no window manager); its toolbar is above the page. The
+    # page notes the last pointer event, to know when the X server's have all come.
+    sx, sy, seen = d.execute_script('''
+        if (!window.kervoXSeen) {
+          window.kervoXSeen = [0, '', 0, 0];
+          for (const t of ['pointermove', 'pointerdown', 'pointerup'])
+            addEventListener(t, (e) => { kervoXSeen = [kervoXSeen[0] + 1, t, e.clientX, e.clientY]; },
+                             true);
+        }
+        return [screenX, screenY + outerHeight - innerHeight, kervoXSeen[0]];''')
+    env = {**os.environ, 'DISPLAY': d.display}
+
+    def x_events(args, done, what):
+        subprocess.run(['xdotool', *args], check=True, env=env)
+        end = time.monotonic() + 5
+        while not done(d.execute_script('return kervoXSeen;')):
+            if time.monotonic() > end:
+                raise TimeoutError(f'the page had no {what} from the X server')
+            time.sleep(0.005)
+
+    moves = [a for px, py in points for a in ['mousemove', str(sx + px), str(sy + py)]]
+    x_events(moves, lambda got: got[2:] == list(points[-1]) and (got[0] > seen or len(points) == 1),
+             f'move to {points[-1]}')
     if press:
-        command += ['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])]
-    subprocess.run(command, check=True, env={**os.environ, 'DISPLAY': d.display})
+        # A press or release while another button is held comes as a move.
+        seen = d.execute_script('return kervoXSeen[0];')
+        x_events(['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])],
+                 lambda got: got[0] > seen, 'mouse' + press)
 
 
 def cpu_seconds(d):
