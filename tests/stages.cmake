@@ -3,8 +3,8 @@
 #   unit     besides the suites: the folders' include rules (layout) and what scripts/run.sh
 #            installs
 #   window   the real window under Xvfb (tests/window/run.sh)
-#   page     the page in headless Chromium (tests/web/run.sh), on the Emscripten build that
-#            KERVO_WEB_BUILD names (scripts/web.sh build makes build-web)
+#   page     the page in Chromium, Firefox and WebKit (tests/web/run.sh), a stage each, on the
+#            Emscripten build that KERVO_WEB_BUILD names (scripts/web.sh build makes build-web)
 #   dos      SHOW.COM with and without a mouse driver, and KERVO.COM, in DOSBox (tests/dos/)
 #   install  the install (tests/install/run.sh)
 #   package  the Debian package of a Release build, and the packager's fortify level
@@ -59,7 +59,10 @@ set(no_page "${no_window}")
 if(NOT KERVO_WEB_BUILD)
   set(no_page "no Emscripten build of the page given (scripts/web.sh build makes build-web): configure with -DKERVO_WEB_BUILD=THAT_FOLDER")
 endif()
-kervo_stage(page page 900 "${no_page}" ${src}/tests/web/run.sh ${KERVO_WEB_BUILD} ${bin})
+foreach(engine chromium firefox webkit)
+  kervo_stage(page.${engine} page 900 "${no_page}" ${src}/tests/web/run.sh ${KERVO_WEB_BUILD} ${bin}
+              ${engine})
+endforeach()
 
 kervo_stage(dos.show_com dos 900 "" ${src}/tests/dos/run.sh ${bin})
 kervo_stage(dos.no_driver dos 300 "" ${src}/tests/dos/no_driver.sh ${bin})
@@ -88,4 +91,5 @@ kervo_stage(soak soak 1200 "" $<TARGET_FILE:kervo_soak> 20000)
 # The longest first, when ctest runs several at once.
 set_tests_properties(dos.kervo_com PROPERTIES COST 300)
 set_tests_properties(fuzz PROPERTIES COST 250)
-set_tests_properties(package dos.show_com page window soak PROPERTIES COST 60)
+set_tests_properties(package dos.show_com page.chromium page.firefox page.webkit window soak
+                     PROPERTIES COST 60)
