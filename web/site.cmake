@@ -27,7 +27,9 @@ set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kerv
 target_link_options(kervo_web PRIVATE ${web_link_options}
   -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check])
 
-set(site_files index.html page.js page.css manifest.json)
+# The page tells the version in its footer.
+configure_file(web/index.html ${site}/index.html @ONLY)
+set(site_files page.js page.css manifest.json)
 set(site_outputs)
 foreach(f ${site_files})
   add_custom_command(OUTPUT ${site}/${f}
@@ -75,7 +77,6 @@ set_target_properties(kervo_web_bios_keys PROPERTIES OUTPUT_NAME bios_keys
 target_link_options(kervo_web_bios_keys PRIVATE ${web_link_options}
   -sEXPORTED_FUNCTIONS=[${web_host_exports}])
 # The same page on that program, made again whenever the page changes.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/index.html)
-file(READ ${PROJECT_SOURCE_DIR}/web/index.html page)
+file(READ ${site}/index.html page)
 string(REPLACE "<body>" "<body data-module=\"bios_keys.js\">" page "${page}")
 file(WRITE ${test_site}/keys.html "${page}")
