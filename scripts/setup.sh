@@ -12,7 +12,8 @@ tests=(clang libclang-rt-dev clang-format-14 libgtest-dev libgmock-dev libbenchm
   nasm fp-compiler dosbox lld llvm
   emscripten chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
   libxext-dev libxtst-dev x11-apps
-  dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes)
+  dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes
+  reprotest diffoscope strip-nondeterminism faketime unzip)
 
 case "${1:-}" in
   --editor)

@@ -11,6 +11,8 @@
 #   package  the Debian package of a Release build, and the packager's fortify level
 #   fuzz     bounded fuzzing, in a build with the fuzz targets (fuzz/run.sh)
 #   soak     a long random run of the whole editor
+#   release  the release built twice from the checkout's commit and compared byte for byte, then
+#            its files checked, the site served and KERVO.ZIP run in DOSBox (tests/release/run.sh)
 # A stage whose tools or build parts are missing is skipped with its reason (tests/stage.sh),
 # which ctest's summary then lists; the test command makes every skip a failure. The stages
 # side by side take displays, ports and folders of their own.
@@ -93,8 +95,13 @@ kervo_stage(fuzz fuzz 1500 "${no_fuzz}" ${src}/fuzz/run.sh --build ${bin} 120)
 
 kervo_stage(soak soak 1200 "" $<TARGET_FILE:kervo_soak> 20000)
 
+# Of the checkout, not of this build: scripts/release.sh builds everything twice in folders of
+# its own, the page with Emscripten too.
+kervo_stage(release release 3600 "" ${src}/tests/release/run.sh)
+
 # The longest first, when ctest runs several at once.
 set_tests_properties(dos.kervo_com PROPERTIES COST 300)
 set_tests_properties(fuzz PROPERTIES COST 250)
+set_tests_properties(release PROPERTIES COST 200)
 set_tests_properties(package dos.show_com page.chromium page.firefox page.webkit window soak
                      PROPERTIES COST 60)

@@ -63,7 +63,8 @@ dpkg-deb -x "$deb" "$root"
 said=$(desktop-file-validate "$root/usr/share/applications/kervo.desktop" 2>&1) ||
   fail "desktop-file-validate: $said"
 [ -z "$said" ] || fail "desktop-file-validate: $said"
-said=$(appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.kervo.metainfo.xml" 2>&1) ||
+# Its tick is a UTF-8 character, which the C locale shows as "?".
+said=$(LC_ALL=C.UTF-8 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/io.github.kervo.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate: $said"
 [ "$said" = "✔ Validation was successful." ] || fail "appstreamcli validate: $said"
 grep -q '<launchable type="desktop-id">kervo.desktop</launchable>' \
