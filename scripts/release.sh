@@ -78,7 +78,7 @@ cp "$work/build/kervo_${version}_amd64.deb" "$stage/"
 echo "== the site"
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$src" -B "$work/web" "${common[@]}" -DKERVO_DOS=ON >/dev/null
-cmake --build "$work/web" --target site -j"$jobs"
+cmake --build "$work/web" -j"$jobs"
 (cd "$work/web/site" && LC_ALL=C find . -type f | LC_ALL=C sort | sed 's|^\./||') |
   while IFS= read -r f; do printf 'kervo-web-%s/%s\t%s\n' "$version" "$f" "$work/web/site/$f"; done |
   python3 "$root/scripts/release/zip.py" "$stage/kervo-web-$version.zip"
