@@ -40,6 +40,9 @@ done
   build-essential pkg-config libsdl2-dev libpng-dev clang lld llvm emscripten \
   dpkg-dev desktop-file-utils appstream lintian man-db
 
+# The checkout itself, not a repository that an unpacked tarball happens to lie in.
+[ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ] ||
+  { echo "scripts/release.sh: $root is not a git checkout" >&2; exit 2; }
 commit=$(git -C "$root" rev-parse --verify --quiet "$rev^{commit}") ||
   { echo "scripts/release.sh: no commit '$rev'" >&2; exit 2; }
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit")

@@ -15,9 +15,12 @@ for tool in git diffoscope emcc clang++ ld.lld llvm-objcopy dpkg-deb lintian dos
   chromedriver faketime; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool (scripts/setup.sh installs it)"; exit 77; }
 done
-# Both builds of one commit, even if another is made meanwhile.
+# Both builds of one commit, even if another is made meanwhile; none where the source is an
+# unpacked tarball, even one inside another repository.
+[ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ] ||
+  { echo "SKIP: $root is not a git checkout"; exit 77; }
 commit=$(git -C "$root" rev-parse --verify --quiet "$commit^{commit}") ||
-  { echo "SKIP: $root is not a git checkout with ${1:-HEAD}"; exit 77; }
+  { echo "SKIP: $root has no commit ${1:-HEAD}"; exit 77; }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kervo-reproducible.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
