@@ -4,23 +4,23 @@
 # file in dist/ must be the same bytes; where one is not, diffoscope shows how the two differ.
 # Then what the release holds is checked (contents.sh), the site is served from the root and from
 # a sub-folder (site_test.py), and KERVO.ZIP's KERVO.COM is run in DOSBox (dosbox.sh).
-# Exits 77 (skipped) where the tools are missing or the source is not a git checkout.
+# Skipped where the tools are missing or the source is not a git checkout (tests/stage.sh).
 # Usage: tests/release/run.sh [COMMIT]   (HEAD by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=tests/stage.sh
+source "$root/tests/stage.sh"
 commit=${1:-HEAD}
 
-for tool in git diffoscope emcc clang++ ld.lld llvm-objcopy dpkg-deb lintian dosbox Xvfb chromium \
-  chromedriver faketime; do
-  command -v "$tool" >/dev/null || { echo "SKIP: no $tool (scripts/setup.sh installs it)"; exit 77; }
-done
+need_tools git diffoscope faketime emcc clang++ ld.lld llvm-objcopy dpkg-deb lintian unzip zipinfo \
+  dosbox Xvfb chromium chromedriver
 # Both builds of one commit, even if another is made meanwhile; none where the source is an
 # unpacked tarball, even one inside another repository.
 [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$root" ] ||
-  { echo "SKIP: $root is not a git checkout"; exit 77; }
+  skip_stage "$root is not a git checkout"
 commit=$(git -C "$root" rev-parse --verify --quiet "$commit^{commit}") ||
-  { echo "SKIP: $root has no commit ${1:-HEAD}"; exit 77; }
+  skip_stage "$root has no commit ${1:-HEAD}"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kervo-reproducible.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
