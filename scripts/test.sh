@@ -6,7 +6,8 @@
 #   normal         the real window under Xvfb, the page in Chromium and Firefox, SHOW.COM (with
 #                  and without a mouse driver) and KERVO.COM in DOSBox, the install and the soak
 #   sanitize       none: the suites under AddressSanitizer and UndefinedBehaviorSanitizer
-#   release-gcc    the Debian package and the packager's fortify level (Release, -O3, GCC)
+#   release-gcc    the Debian package and the packager's fortify level (Release, -O3, GCC), and
+#                  the release built twice and compared byte for byte
 #   release-clang  bounded fuzzing of the readers of outside bytes (Release, Clang)
 # Everything was installed first, so here a stage that would be skipped fails. Exits non-zero on
 # any failure.
@@ -42,7 +43,7 @@ build() {
 build normal 'window|page|dos|install|soak' -DKERVO_SANITIZE=OFF -DKERVO_BENCH=ON -DKERVO_FUZZ=OFF \
   -DKERVO_DOS=ON -DKERVO_WEB_BUILD="$here/build-web"
 build sanitize '' -DKERVO_SANITIZE=ON -DKERVO_BENCH=OFF -DKERVO_FUZZ=OFF -DKERVO_DOS=OFF
-build release-gcc package -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKERVO_SANITIZE=OFF \
+build release-gcc 'package|release' -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DKERVO_SANITIZE=OFF \
   -DKERVO_BENCH=ON -DKERVO_FUZZ=OFF -DKERVO_DOS=ON
 build release-clang fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKERVO_SANITIZE=OFF \
   -DKERVO_BENCH=ON -DKERVO_FUZZ=ON -DKERVO_DOS=OFF
