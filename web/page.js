@@ -336,6 +336,7 @@
         choose(SAVED, name);
       });
       li.append(label,
+                button('Open', () => openBytes(name, FS.readFile(SAVED + '/' + name))),
                 button('Download', () => download(name, FS.readFile(SAVED + '/' + name))),
                 button('Remove', () => {
                   FS.unlink(SAVED + '/' + name);
@@ -446,9 +447,10 @@
   }
 
   // The file this run opens: one handed on by the page before, or ?open=NAME.msh, served beside
-  // the page. A tab's name may have been set elsewhere: one that is not a plain file name and
-  // its bytes hands on nothing.
-  function fileToOpen() {
+  // the page or, where the site has none of that name, kept in this browser (once the folder has
+  // come out of IndexedDB: folderLoaded). A tab's name may have been set elsewhere: one that is
+  // not a plain file name and its bytes hands on nothing.
+  function fileToOpen(folderLoaded) {
     if (window.name.startsWith(OPEN_MARK)) {
       const handed = window.name.slice(OPEN_MARK.length);
       window.name = '';
@@ -465,10 +467,15 @@
     const name = new URLSearchParams(location.search).get('open');
     if (name === null) return Promise.resolve(null);
     if (!plainName(name)) return Promise.resolve({name, error: 'not a file beside the page'});
+    const kept = (otherwise) => folderLoaded.then(() => {
+      const path = SAVED + '/' + name;
+      return FS.analyzePath(path).exists ? {name, bytes: FS.readFile(path)} : otherwise;
+    });
     return fetch(encodeURIComponent(name)).then((r) => {
+      if (r.status === 404) return kept({name, error: 'cannot read: 404 ' + r.statusText});
       if (!r.ok) return {name, error: 'cannot read: ' + r.status + ' ' + r.statusText};
       return r.arrayBuffer().then((b) => ({name, bytes: new Uint8Array(b)}));
-    }, () => ({name, error: 'cannot read it from the site'}));
+    }, () => kept({name, error: 'cannot read it from the site'}));
   }
 
   // ---- KERVO.COM, offered when the site was built with it beside the page.
@@ -533,6 +540,8 @@
       FS.mkdir(OPENED);
       FS.mkdir(EXPORTS);
       addRunDependency('folder');
+      let folderLoaded;
+      const folderReady = new Promise((resolve) => { folderLoaded = resolve; });
       const loaded = () => {
         // Screen-area files belong to a run; one that ended with its page left them behind.
         for (const name of listing().keys()) {
@@ -540,6 +549,7 @@
         }
         known = listing();
         listSaved();
+        folderLoaded();
         removeRunDependency('folder');
       };
       siteDataAllowed().then((allowed) => {
@@ -561,7 +571,7 @@
         loaded();
       });
       addRunDependency('open');
-      fileToOpen().then((file) => {
+      fileToOpen(folderReady).then((file) => {
         args = [];
         if (file && file.error) {
           say('kervo: ' + file.name + ': ' + file.error, true);

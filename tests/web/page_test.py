@@ -670,6 +670,58 @@ def test_broken_file(page):
         fail('a broken file started the editor')
 
 
+def test_reopen(page):
+    """A pointer kept in the browser opens in the editor from the list and by ?open=, as `kervo
+    FILE.msh` opens it; its name still chooses it for kervo-msh; a broken kept one says what
+    kervo says and starts nothing."""
+    page.load()
+    page.click(207, 157)
+    save_as(page, 'reopen')
+    work = WORK / 'reopen'
+    work.mkdir()
+    (work / 'reopen.msh').write_bytes(downloaded('reopen.msh'))
+    scripted('open reopen.msh\nmove 470 260\nscreen reopen.png\n', 'reopen', cwd=work)
+    page.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', key_events('alt+x'))
+    wait('the end', lambda: page.state('status') == 1)
+    page.js('''for (const li of document.querySelectorAll("#saved li")) {
+                 if (li.querySelector(".name").textContent === "reopen.msh") {
+                   [...li.querySelectorAll("button")].find((b) => b.textContent === "Open")
+                       .click();
+                 }
+               }''')
+    wait('the page to open reopen.msh', lambda: page.js(
+        'return document.getElementById("pointer").innerText === "Pointer: reopen.msh" && '
+        'kervoPage.running;'), 15)
+    page.wait_loaded()
+    page.move(470, 260)
+    page.expect_screen('reopen.png')
+
+    page.load('?open=reopen.msh')
+    page.move(470, 260)
+    page.expect_screen('reopen.png')
+    check = page.js('return document.getElementById("check").innerText;')
+    if check != 'reopen.msh: ok':
+        fail('opened by ?open=, the companion says ' + check)
+    page.js('document.querySelector("#saved .name").click();')
+    chosen = page.js('return document.getElementById("pointer").innerText;')
+    first = page.js('return document.querySelector("#saved .name").textContent;')
+    if chosen != 'Pointer: ' + first:
+        fail(f'a click on {first} in the list says {chosen!r}')
+
+    broken = b'unsigned int pontr[]={\r\n0x7fff, 0xzzzz};\r\n'
+    (work / 'kept-broken.msh').write_bytes(broken)
+    message = desktop('kervo', ['kept-broken.msh'], work).stderr.strip()
+    page.d.execute_async_script('''
+        const done = arguments[arguments.length - 1];
+        FS.chmod('/pointers', 0o755);
+        FS.writeFile('/pointers/kept-broken.msh', arguments[0]);
+        FS.syncfs(false, done);''', broken.decode())
+    page.load('?open=kept-broken.msh', running=False)
+    wait('the message', lambda: message in page.status_text())
+    if page.state('frames') != 0 or page.state('running'):
+        fail('a broken kept pointer started the editor')
+
+
 def test_key_table(page):
     """Every row of the key table through DOM keyboard events, each followed by a key whose
     keystroke shows that the row's events have all been taken."""
@@ -1098,7 +1150,7 @@ TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_relo
          test_broken_file, test_key_table,
          test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
-         test_installable, test_opened_from_disk, test_status_is_current]
+         test_installable, test_opened_from_disk, test_status_is_current, test_reopen]
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.
