@@ -5,6 +5,7 @@
 #include "msh/export_dos.h"
 #include "msh/files.h"
 #include "msh/load.h"
+#include "msh/output_name.h"
 #include "msh/rgba.h"
 #include "msh/usage.h"
 #include "msh/xbm.h"
@@ -84,8 +85,10 @@ int export_command(const std::vector<std::string>& args, Console& io) {
   if (format != "xbm" && format != "xcursor" && format != "png" && !language) {
     return usage_error(io, "export", "unknown format " + editor::shown_quoted(format) + kFormats);
   }
-  if (!a->has("-o")) return usage_error(io, "export", "no output file given (-o OUT)");
-  const std::string& out = a->values.at("-o");
+  // Without -o, the format's own name; none only without a pointer file, which is refused below
+  // before anything is written.
+  const std::string out =
+      a->has("-o") ? a->values.at("-o") : default_output_name(format, a->operands).value_or("");
   if (language) {
     if (a->has("--invert-colour")) {
       return usage_error(io, "export",

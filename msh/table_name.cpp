@@ -1,5 +1,6 @@
 #include "msh/table_name.h"
 
+#include "msh/output_name.h"
 #include "msh/reserved_words.h"
 
 namespace kervo::msh {
@@ -38,12 +39,8 @@ std::string table_name_fault(const std::string& name, bool basic) {
 }
 
 std::string table_name_of_file(const std::string& path, bool basic) {
-  const size_t slash = path.rfind('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.erase(dot);
   std::string name;
-  for (char ch : base) {
+  for (char ch : file_stem(path)) {
     if (letter(ch) || digit(ch)) {
       name += ch;
     } else if (!basic) {

@@ -57,9 +57,9 @@ const char* const kTryUsage =
     "                         the editor's own (colour 3 salmon) (vga)\n";
 
 const char* const kExportUsage =
-    "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png -o OUT [--hotspot X,Y]\n"
-    "                        [--invert-colour RRGGBB]\n"
-    "       kervo-msh export FILE.msh... --format c|nasm|masm|pascal|basic -o OUT\n"
+    "Usage: kervo-msh export FILE.msh --format xbm|xcursor|png [-o OUT]\n"
+    "                        [--hotspot X,Y] [--invert-colour RRGGBB]\n"
+    "       kervo-msh export FILE.msh... --format c|nasm|masm|pascal|basic [-o OUT]\n"
     "                        [--name NAME] [--hotspot X,Y | --hotspot NAME=X,Y]...\n"
     "Writes the pointer in a format that desktops take, or as the source of a table for\n"
     "a DOS program to hand to the mouse driver's function 9.\n"
@@ -94,7 +94,12 @@ const char* const kExportUsage =
     "\n"
     "  --format F              xbm, xcursor, png, c, nasm, masm, pascal or basic\n"
     "  -o, --output OUT        the file to write; - for standard output (xbm: the\n"
-    "                          pointer, then the mask, named after FILE.msh)\n"
+    "                          pointer, then the mask, named after FILE.msh).\n"
+    "                          Without it, in the current folder: NAME.xbm and\n"
+    "                          NAME_mask.xbm, NAME.xcursor, NAME.png, NAME.h (c),\n"
+    "                          NAME.asm (nasm), NAME.inc (masm), NAME.pas or NAME.bas,\n"
+    "                          NAME the file's without its extension, or pointers\n"
+    "                          for several files\n"
     "  --name NAME             the DOS table's name, one file only (pontr): a letter,\n"
     "                          then letters, digits or '_', at most 31 characters, no\n"
     "                          word that C, NASM, MASM, Pascal or QuickBASIC reserves,\n"

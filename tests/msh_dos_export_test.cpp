@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -212,6 +213,43 @@ TEST_F(MshDosExport, OddFileNamesStayInsideTheComment) {
               "; " + c.shown + ": 16 screen-mask rows, then 16 cursor-mask rows, bit 15 leftmost");
     EXPECT_EQ(shell(std::string(KERVO_NASM) + " -f bin -o pointer.bin pointer.asm"), 0)
         << read_file("tool.log");
+  }
+}
+
+// Without -o each format writes its own name in the current folder, the bytes -o would give:
+// no two formats of one pointer, nor one include of several, overwrite each other.
+TEST_F(MshDosExport, WithoutAnOutputEachFormatHasItsOwnName) {
+  shapes();
+  ASSERT_EQ(::mkdir("given", 0755), 0);
+  const struct {
+    std::vector<std::string> files;
+    std::string format;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{"arrow.msh"}, "c", {"arrow.h"}},
+      {{"arrow.msh"}, "nasm", {"arrow.asm"}},
+      {{"arrow.msh"}, "masm", {"arrow.inc"}},
+      {{"arrow.msh"}, "pascal", {"arrow.pas"}},
+      {{"arrow.msh"}, "basic", {"arrow.bas"}},
+      {{"arrow.msh"}, "xbm", {"arrow.xbm", "arrow_mask.xbm"}},
+      {{"arrow.msh"}, "xcursor", {"arrow.xcursor"}},
+      {{"arrow.msh"}, "png", {"arrow.png"}},
+      {{"arrow.msh", "mixed.msh"}, "nasm", {"pointers.asm"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"export"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    args.insert(args.end(), {"--format", c.format});
+    const Ran r = run_msh(args);
+    ASSERT_EQ(r.status, 0) << c.format << ": " << r.err;
+    std::vector<std::string> defaults;
+    for (const std::string& name : c.names) defaults.push_back(read_file(name));
+    // The same name elsewhere: an XBM's names inside it come from its file's.
+    const std::string given = "given/" + c.names.front();
+    args.insert(args.end(), {"-o", given});
+    ASSERT_EQ(run_msh(args).status, 0) << c.format;
+    EXPECT_EQ(defaults.front(), read_file(given)) << c.format;
+    for (const std::string& name : c.names) std::remove(name.c_str());
   }
 }
 
