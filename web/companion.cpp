@@ -6,6 +6,8 @@
 
 #include "app/command_line.h"
 #include "msh/commands.h"
+#include "msh/output_name.h"
+#include "msh/table_name.h"
 #include "web/folders.h"
 
 // What the page asks of the module besides the editor: kervo-msh's own commands for the pointers
@@ -50,6 +52,20 @@ EMSCRIPTEN_KEEPALIVE const char* kervo_web_msh(const char* folder, const char* a
     if (command == "com") status = kervo::msh::com_command(a, io);
   });
   return report(status, out, err);
+}
+
+// For kervo-msh export of the files given one a line to the format: the name it writes without
+// -o, then each file's table name when several go into one include, one a line; or nothing for
+// an unknown format.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_export_names(const char* format, const char* files) {
+  const std::vector<std::string> f = lines(files);
+  const auto name = kervo::msh::default_output_name(format, f);
+  result = name.value_or("");
+  const bool basic = std::string(format) == "basic";
+  if (name && f.size() > 1) {
+    for (const std::string& file : f) result += '\n' + kervo::msh::table_name_of_file(file, basic);
+  }
+  return result.c_str();
 }
 
 // Whether `kervo NAME` would start, for a file in the folder of opened files: 0, or the status

@@ -326,6 +326,12 @@
     const names = [...listing().keys()].filter(isPointer).sort();
     for (const name of names) {
       const li = document.createElement('li');
+      const include = document.createElement('input');
+      include.type = 'checkbox';
+      include.className = 'include';
+      include.value = name;
+      include.title = 'Put this pointer in the one table file of those ticked';
+      include.setAttribute('aria-label', 'include ' + name);
       const label = document.createElement('a');
       label.className = 'name';
       label.href = '#';
@@ -335,7 +341,7 @@
         e.preventDefault();
         choose(SAVED, name);
       });
-      li.append(label,
+      li.append(include, label,
                 button('Open', () => openBytes(name, FS.readFile(SAVED + '/' + name))),
                 button('Download', () => download(name, FS.readFile(SAVED + '/' + name))),
                 button('Remove', () => {
@@ -362,45 +368,104 @@
   function choose(folder, name) {
     chosen = {folder, name};
     $('pointer').textContent = 'Pointer: ' + name;
-    // A gallery pointer comes with its hot spot.
-    const hot = hotSpots.get(name);
+    // A gallery pointer comes with its hot spot, and one given to a pointer before is its own.
+    const hot = givenHotSpots.get(name) || hotSpots.get(name);
     if (hot) [$('hot-x').value, $('hot-y').value] = hot;
     const r = msh(folder, ['check', name]);
     $('check').textContent = (r.out + r.err).trim();
     $('check').className = r.status === 0 ? '' : 'error';
     $('notes').textContent = '';
   }
-  const stem = (name) => name.replace(/\.msh$/i, '');
-  // The names the outputs get, as the kervo-msh manual names them.
-  const exportName = {
-    xbm: (s) => s + '.xbm', xcursor: (s) => s + '.xcursor', png: (s) => s + '.png',
-    nasm: (s) => s + '.inc', masm: (s) => s + '.inc', pascal: (s) => s + '.inc',
-    basic: (s) => s + '.bas', com: () => 'SHOW.COM',
-  };
+  // The hot spot typed for each pointer, which goes with it into one include of several.
+  const givenHotSpots = new Map();
+  for (const id of ['hot-x', 'hot-y']) {
+    $(id).addEventListener('change', () => {
+      if (chosen) givenHotSpots.set(chosen.name, [$('hot-x').value, $('hot-y').value]);
+    });
+  }
+  const DOS_FORMATS = ['c', 'nasm', 'masm', 'pascal', 'basic'];
+  const ticked = () => [...document.querySelectorAll('#saved .include:checked')].map((c) => c.value);
+  // kervo-msh's arguments for the format, written to out: the pointers ticked in the list for a
+  // DOS table file, one table each with its hot spot, or else the one chosen, with the hot spot
+  // box and the table name.
+  function exportArgs(format, out) {
+    const hot = $('hot-x').value + ',' + $('hot-y').value;
+    if (format === 'com') return {folder: chosen.folder, args: ['com', chosen.name, '--hotspot', hot, '-o', out]};
+    const several = DOS_FORMATS.includes(format) ? ticked() : [];
+    const files = several.length > 0 ? several : [chosen.name];
+    const folder = several.length > 0 ? SAVED : chosen.folder;
+    const args = ['export', ...files, '--format', format];
+    if (out) args.push('-o', out);
+    if (files.length > 1) {
+      const tables = exportNames(format, files).slice(1);
+      files.forEach((file, i) => {
+        const h = givenHotSpots.get(file) || hotSpots.get(file);
+        if (h) args.push('--hotspot', tables[i] + '=' + h.join(','));
+      });
+    } else if (format !== 'png') {
+      args.push('--hotspot', hot);
+    }
+    const table = $('table-name').value;
+    if (DOS_FORMATS.includes(format) && files.length === 1 && table !== '') args.push('--name', table);
+    return {folder, args, files};
+  }
+  // The name kervo-msh export gives the format's file without -o, then the tables' names.
+  function exportNames(format, files) {
+    return withStrings((f, n) => Module.UTF8ToString(Module._kervo_web_export_names(f, n)), format,
+                       files.join('\n')).split('\n');
+  }
   function exportAs(format) {
     if (!chosen) return;
-    const out = EXPORTS + '/' + exportName[format](stem(chosen.name));
-    const hot = $('hot-x').value + ',' + $('hot-y').value;
-    let args;
-    if (format === 'com') {
-      args = ['com', chosen.name, '--hotspot', hot, '-o', out];
-    } else {
-      args = ['export', chosen.name, '--format', format, '-o', out];
-      if (format === 'xbm' || format === 'xcursor') args.push('--hotspot', hot);
-    }
-    const r = writingIn(EXPORTS, () => msh(chosen.folder, args));
+    const name = format === 'com' ? 'SHOW.COM' : exportNames(format, exportArgs(format).files)[0];
+    const {folder, args} = exportArgs(format, EXPORTS + '/' + name);
+    const r = writingIn(EXPORTS, () => msh(folder, args));
     $('notes').textContent = (r.out + r.err).trim();
     $('notes').className = r.status === 0 ? '' : 'error';
     writingIn(EXPORTS, () => {
-      for (const name of FS.readdir(EXPORTS)) {
-        if (name === '.' || name === '..') continue;
-        download(name, FS.readFile(EXPORTS + '/' + name));
-        FS.unlink(EXPORTS + '/' + name);
+      for (const file of FS.readdir(EXPORTS)) {
+        if (file === '.' || file === '..') continue;
+        download(file, FS.readFile(EXPORTS + '/' + file));
+        FS.unlink(EXPORTS + '/' + file);
       }
     });
   }
   for (const b of document.querySelectorAll('.exports button')) {
     b.addEventListener('click', () => exportAs(b.dataset.format));
+  }
+
+  // ---- Copy: a text export, on standard output, to the clipboard.
+  function copyAs(format) {
+    if (!chosen) return;
+    const {folder, args, files} = exportArgs(format, '-');
+    const r = msh(folder, args);
+    $('notes').className = r.status === 0 ? '' : 'error';
+    $('notes').textContent = r.err.trim();
+    if (r.status !== 0) return;
+    const name = exportNames(format, files)[0];
+    const copied = () => say('Copied ' + name + ' to the clipboard.');
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(r.out).then(copied, () => copyBySelection(r.out, copied));
+    } else {
+      copyBySelection(r.out, copied);
+    }
+  }
+  // Where the page may not write the clipboard itself (no secure context), the text is selected
+  // and copied as the browser's own Copy would.
+  function copyBySelection(text, copied) {
+    const area = document.createElement('textarea');
+    area.value = text;
+    document.body.append(area);
+    area.select();
+    const ok = document.execCommand('copy');
+    area.remove();
+    if (ok) {
+      copied();
+    } else {
+      say('This browser let the page copy nothing: use Download.', true);
+    }
+  }
+  for (const b of document.querySelectorAll('.copies button')) {
+    b.addEventListener('click', () => copyAs(b.dataset.copy));
   }
 
   // ---- Opening a file: read as `kervo FILE.msh` reads it; a good one starts a new run.

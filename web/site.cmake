@@ -25,7 +25,7 @@ set(web_link_options
   -sINVOKE_RUN=0)
 set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur)
 target_link_options(kervo_web PRIVATE ${web_link_options}
-  -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check])
+  -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names])
 
 # The page tells the version in its footer.
 configure_file(web/index.html ${site}/index.html @ONLY)

@@ -389,17 +389,18 @@ def test_companion(page):
     if check != want.stdout.strip():
         fail(f'check says {check!r}, kervo-msh check {want.stdout.strip()!r}')
     page.js('document.getElementById("hot-x").value = "5";')
+    # Without -o kervo-msh writes each format under its own name, the one the page downloads.
     for fmt, names, hot in [('xbm', ['road.xbm', 'road_mask.xbm'], True),
-                            ('xcursor', ['road.xcursor'], True),
-                            ('nasm', ['road.inc'], False), ('masm', ['road.inc'], False),
-                            ('pascal', ['road.inc'], False), ('basic', ['road.bas'], False),
+                            ('xcursor', ['road.xcursor'], True), ('c', ['road.h'], True),
+                            ('nasm', ['road.asm'], True), ('masm', ['road.inc'], True),
+                            ('pascal', ['road.pas'], True), ('basic', ['road.bas'], True),
                             ('com', ['SHOW.COM'], True), ('png', ['road.png'], False)]:
         clear_downloads()
         page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();', fmt)
         if fmt == 'com':
             args = ['com', 'road.msh', '--hotspot', '5,0', '-o', names[0]]
         else:
-            args = ['export', 'road.msh', '--format', fmt, '-o', names[0]]
+            args = ['export', 'road.msh', '--format', fmt]
             if hot:
                 args += ['--hotspot', '5,0']
         want = desktop('kervo-msh', args, work)
@@ -720,6 +721,86 @@ def test_reopen(page):
     wait('the message', lambda: message in page.status_text())
     if page.state('frames') != 0 or page.state('running'):
         fail('a broken kept pointer started the editor')
+
+
+def keep_in_browser(page, files):
+    """Puts the files in the folder kept in the browser, as saves would, and loads the page."""
+    page.load()
+    page.d.execute_async_script('''
+        const [files, done] = [arguments[0], arguments[arguments.length - 1]];
+        FS.chmod('/pointers', 0o755);
+        for (const [name, text] of files) FS.writeFile('/pointers/' + name, text);
+        FS.syncfs(false, done);''', [[f.name, f.read_text()] for f in files])
+    page.load()
+
+
+def test_exports_together(page):
+    """Pointers ticked in the list go into one table file, each table with its hot spot, as
+    kervo-msh export A.msh B.msh writes it, which GCC compiles and NASM assembles; the table name
+    and the hot spot box go into one pointer's table; a copy is the text the download holds."""
+    pointers = SOURCE / 'data/pointers'
+    hot = {}
+    for line in (pointers / 'hotspots').read_text().splitlines():
+        f = line.split()
+        if len(f) == 3 and not line.startswith('#'):
+            hot[f[0]] = f[1] + ',' + f[2]
+    work = WORK / 'together'
+    work.mkdir()
+    for name in ['arrow', 'hourglass']:
+        shutil.copy(pointers / (name + '.msh'), work)
+    keep_in_browser(page, [work / 'arrow.msh', work / 'hourglass.msh'])
+    for name in ['arrow.msh', 'hourglass.msh']:
+        page.js('document.querySelector(`#saved .include[value="${arguments[0]}"]`).click();', name)
+    page.js('document.querySelector("#saved .name").click();')
+    for fmt, name in [('c', 'pointers.h'), ('nasm', 'pointers.asm'), ('basic', 'pointers.bas')]:
+        clear_downloads()
+        page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();', fmt)
+        want = desktop('kervo-msh', ['export', 'arrow.msh', 'hourglass.msh', '--format', fmt,
+                                     '--hotspot', 'arrow=' + hot['arrow'],
+                                     '--hotspot', 'hourglass=' + hot['hourglass']], work)
+        if want.returncode != 0:
+            fail(f'{fmt}: kervo-msh says {want.stderr!r}')
+        if downloaded(name) != (work / name).read_bytes():
+            fail(f'{name} from the page differs from kervo-msh\'s')
+    (work / 'use.c').write_text('#include "pointers.h"\n'
+                                'int hot(void) { return arrow_HOTX + hourglass_HOTY + '
+                                'arrow[0] + hourglass[31]; }\n')
+    for tool in [['gcc', '-c', '-Wall', '-Werror', 'use.c', '-o', 'use.o'],
+                 ['nasm', '-f', 'bin', 'pointers.asm', '-o', 'pointers.bin']]:
+        built = subprocess.run(tool, cwd=work, capture_output=True, text=True)
+        if built.returncode != 0:
+            fail(f'{tool[0]} refuses the include of two pointers: {built.stderr}')
+
+    for name in ['arrow.msh', 'hourglass.msh']:
+        page.js('document.querySelector(`#saved .include[value="${arguments[0]}"]`).click();', name)
+    page.js('''document.querySelector('#saved .include[value="arrow.msh"]').parentNode
+                   .querySelector('.name').click();
+               document.getElementById('table-name').value = 'arrow';
+               document.getElementById('hot-x').value = '3';
+               document.getElementById('hot-y').value = '4';''')
+    page.d.execute_cdp_cmd('Browser.grantPermissions', {
+        'origin': page.base.rstrip('/'),
+        'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+    for fmt, name in [('c', 'arrow.h'), ('pascal', 'arrow.pas'), ('masm', 'arrow.inc'),
+                      ('xbm', 'arrow.xbm')]:
+        args = ['export', 'arrow.msh', '--format', fmt, '--hotspot', '3,4']
+        if fmt != 'xbm':
+            args += ['--name', 'arrow']
+        desktop('kervo-msh', args, work)
+        if fmt != 'xbm':
+            clear_downloads()
+            page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();',
+                    fmt)
+            if downloaded(name) != (work / name).read_bytes():
+                fail(f'{name} with the table name differs from kervo-msh\'s')
+        page.js('document.querySelector(`button[data-copy="${arguments[0]}"]`).click();', fmt)
+        wait('the copy to be said', lambda: f'Copied {name} to the clipboard.' in
+             page.status_text())
+        copied = page.d.execute_async_script(
+            'navigator.clipboard.readText().then(arguments[arguments.length - 1]);')
+        want = desktop('kervo-msh', args + ['-o', '-'], work).stdout
+        if copied.replace('\r\n', '\n') != want.replace('\r\n', '\n'):
+            fail(f'the copy of {fmt} is {copied!r}, not what kervo-msh writes')
 
 
 def test_key_table(page):
@@ -1150,7 +1231,8 @@ TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_relo
          test_broken_file, test_key_table,
          test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
-         test_installable, test_opened_from_disk, test_status_is_current, test_reopen]
+         test_installable, test_opened_from_disk, test_status_is_current, test_reopen,
+         test_exports_together]
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.
