@@ -778,9 +778,12 @@ def test_exports_together(page):
                document.getElementById('table-name').value = 'arrow';
                document.getElementById('hot-x').value = '3';
                document.getElementById('hot-y').value = '4';''')
-    page.d.execute_cdp_cmd('Browser.grantPermissions', {
-        'origin': page.base.rstrip('/'),
-        'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+    # Reading the clipboard back needs the permission that only Chromium's DevTools grant.
+    clipboard = hasattr(page.d, 'execute_cdp_cmd')
+    if clipboard:
+        page.d.execute_cdp_cmd('Browser.grantPermissions', {
+            'origin': page.base.rstrip('/'),
+            'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
     for fmt, name in [('c', 'arrow.h'), ('pascal', 'arrow.pas'), ('masm', 'arrow.inc'),
                       ('xbm', 'arrow.xbm')]:
         args = ['export', 'arrow.msh', '--format', fmt, '--hotspot', '3,4']
@@ -793,6 +796,8 @@ def test_exports_together(page):
                     fmt)
             if downloaded(name) != (work / name).read_bytes():
                 fail(f'{name} with the table name differs from kervo-msh\'s')
+        if not clipboard:
+            continue
         page.js('document.querySelector(`button[data-copy="${arguments[0]}"]`).click();', fmt)
         wait('the copy to be said', lambda: f'Copied {name} to the clipboard.' in
              page.status_text())
