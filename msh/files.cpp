@@ -1,9 +1,9 @@
 #include "msh/files.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "editor/shown_name.h"
+#include "platform/desktop/flushed.h"
 #include "platform/desktop/png.h"
 #include "platform/desktop/safe_file.h"
 
@@ -33,12 +33,8 @@ int write_outputs(Console& io, const std::vector<Output>& outputs) {
     if (o.path != "-") continue;
     errno = 0;
     io.out.write(o.bytes.data(), static_cast<std::streamsize>(o.bytes.size()));
-    io.out.flush();
-    if (!io.out) {
-      return complain(
-          io, kBadFile,
-          "standard output: cannot write: " + std::string(std::strerror(errno != 0 ? errno : EIO)));
-    }
+    if (!flushed(io.out, &reason))
+      return complain(io, kBadFile, "standard output: cannot write: " + reason);
   }
   return kOk;
 }
