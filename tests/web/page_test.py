@@ -586,6 +586,17 @@ def test_full_screen(page):
             want))
 
 
+def expect_opened_by_address(page, name, picture):
+    """?open=NAME opens that pointer: the canvas is the scripted host's picture for it, and the
+    companion checks it."""
+    page.load('?open=' + name)
+    page.move(470, 260)
+    page.expect_screen(picture)
+    check = page.js('return document.getElementById("check").innerText;')
+    if check != name + ': ok':
+        fail('opened by ?open=, the companion says ' + check)
+
+
 def test_opening(page):
     """A file by the picker, by a drop and by ?open=: the grid as `kervo FILE.msh` shows it."""
     pointers = SOURCE / 'data/pointers'
@@ -616,12 +627,7 @@ def test_opening(page):
     page.move(470, 260)
     page.expect_screen('crosshair.msh.png')
 
-    page.load('?open=arrow.msh')
-    page.move(470, 260)
-    page.expect_screen('arrow.msh.png')
-    check = page.js('return document.getElementById("check").innerText;')
-    if check != 'arrow.msh: ok':
-        fail('the companion says ' + check)
+    expect_opened_by_address(page, 'arrow.msh', 'arrow.msh.png')
 
 
 def test_gallery(page):
@@ -697,12 +703,7 @@ def test_reopen(page):
     page.move(470, 260)
     page.expect_screen('reopen.png')
 
-    page.load('?open=reopen.msh')
-    page.move(470, 260)
-    page.expect_screen('reopen.png')
-    check = page.js('return document.getElementById("check").innerText;')
-    if check != 'reopen.msh: ok':
-        fail('opened by ?open=, the companion says ' + check)
+    expect_opened_by_address(page, 'reopen.msh', 'reopen.png')
     page.js('document.querySelector("#saved .name").click();')
     chosen = page.js('return document.getElementById("pointer").innerText;')
     first = page.js('return document.querySelector("#saved .name").textContent;')
