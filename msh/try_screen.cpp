@@ -46,16 +46,20 @@ void draw_test_screen(const std::string& name) {
 
 }  // namespace
 
-int try_pointer(const Shape& shape, HotSpot hot, ScreenPalette palette, const std::string& name) {
+void show_test_screen(const Trial& trial) {
   int driver = VGA, mode = VGAHI;
   initgraph(&driver, &mode, "");
-  load_palette(palette);
+  load_palette(trial.palette);
   initmouse_soft();
-  draw_test_screen(name);
-  const auto words = shape.words();
-  new_ms_cursor(words.data(), static_cast<int16_t>(hot.x), static_cast<int16_t>(hot.y));
+  draw_test_screen(trial.name);
+  const auto words = trial.shape.words();
+  new_ms_cursor(words.data(), static_cast<int16_t>(trial.hot.x), static_cast<int16_t>(trial.hot.y));
   placemouse(kScreenWidth / 2, kScreenHeight / 2);
   showmouse();
+}
+
+int try_pointer(const Trial& trial) {
+  show_test_screen(trial);
   // inputk asks the keyboard BIOS, whose every poll lets the host wait for the next event.
   while (inputk() != kEsc) {
   }

@@ -8,7 +8,9 @@
 #include "msh/commands.h"
 #include "msh/output_name.h"
 #include "msh/table_name.h"
+#include "msh/try_screen.h"
 #include "web/folders.h"
+#include "web/try_view.h"
 
 // What the page asks of the module besides the editor: kervo-msh's own commands for the pointers
 // in the page's folders, and the desktop editor's reading of a file to open. Each runs to the
@@ -17,6 +19,7 @@
 namespace {
 
 std::string result;
+TryView try_view;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -77,6 +80,24 @@ EMSCRIPTEN_KEEPALIVE const char* kervo_web_open_check(const char* name) {
     status = read_command_line({"--", name}, out, err).exit_status.value_or(0);
   });
   return report(status, out, err);
+}
+
+// The try view's test screen as kervo-msh try draws it for the arguments given one a line, run in
+// folder; nothing to show after a complaint.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_try(const char* folder, const char* args) {
+  std::ostringstream out, err;
+  kervo::msh::Console io{out, err};
+  int status = kervo::msh::kBadUsage;
+  try_view.clear();
+  in_folder(folder, [&] {
+    if (const auto trial = kervo::msh::read_trial(lines(args), io, &status)) try_view.draw(*trial);
+  });
+  return report(status, out, err);
+}
+
+// The user's mouse at (x, y) over the try view.
+EMSCRIPTEN_KEEPALIVE void kervo_web_try_mouse(int x, int y) {
+  try_view.show(x, y);
 }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
+  const tryCanvas = $('try-screen');
 
   // What tests and benchmarks read: frames put on the canvas, when, and how the run went.
   const state = window.kervoPage = {
@@ -43,15 +44,26 @@
   // and the window's height have room for, at least one: so the grid's one-pixel lines come out
   // equally wide at any scaling of the screen (125%, 150%, ...), not one or two device pixels.
   // It is centred on whole device pixels too, in the stage's width and the window's height.
+  // The try view, while shown, shares the stage at the same scale: beside the editor's screen or
+  // below it, whichever shows both larger, and where that is alike, whichever needs no scrolling.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const wide = $('stage').clientWidth * ratio;
     const high = document.documentElement.clientHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(wide / W, high / H) + 1e-6));
+    const views = [canvas, tryCanvas].filter((c) => !c.hidden);
+    const n = views.length;
+    const scaleIn = (w, h) => Math.max(1, Math.floor(Math.min(w / W, h / H) + 1e-6));
+    const across = scaleIn(wide / n, high), down = scaleIn(wide, high / n);
+    const beside = across > down || (across === down && W * across * n <= wide);
+    const scale = beside ? across : down;
+    const [roomWide, roomHigh] = beside ? [wide / n, high] : [wide, high / n];
     const margin = (room, size) => Math.max(0, Math.floor((room - size) / 2)) / ratio + 'px';
-    canvas.style.width = W * scale / ratio + 'px';
-    canvas.style.height = H * scale / ratio + 'px';
-    canvas.style.margin = margin(high, H * scale) + ' ' + margin(wide, W * scale);
+    $('stage').style.flexDirection = beside ? 'row' : 'column';
+    for (const c of views) {
+      c.style.width = W * scale / ratio + 'px';
+      c.style.height = H * scale / ratio + 'px';
+      c.style.margin = margin(roomHigh, H * scale) + ' ' + margin(roomWide, W * scale);
+    }
   }
   // Again when the window moves to a screen of another scaling, or the page is zoomed.
   function watchRatio() {
@@ -358,9 +370,10 @@
 
   // ---- kervo-msh, run by the module for the pointer chosen.
   let chosen = null;
-  function msh(folder, args) {
-    const r = withStrings((f, a) => Module.UTF8ToString(Module._kervo_web_msh(f, a)), folder,
-                          args.join('\n'));
+  // The status, standard output and standard error of the module's command (kervo-msh's by
+  // default) for the arguments in the folder.
+  function msh(folder, args, command = Module._kervo_web_msh) {
+    const r = withStrings((f, a) => Module.UTF8ToString(command(f, a)), folder, args.join('\n'));
     const [head, err] = r.split('\x1e');
     const lf = head.indexOf('\n');
     return {status: Number(head.slice(0, lf)), out: head.slice(lf + 1), err: err};
@@ -375,6 +388,7 @@
     $('check').textContent = (r.out + r.err).trim();
     $('check').className = r.status === 0 ? '' : 'error';
     $('notes').textContent = '';
+    tryChosen();
   }
   // The hot spot typed for each pointer, which goes with it into one include of several.
   const givenHotSpots = new Map();
@@ -467,6 +481,60 @@
   for (const b of document.querySelectorAll('.copies button')) {
     b.addEventListener('click', () => copyAs(b.dataset.copy));
   }
+
+  // ---- Try it: the chosen pointer on kervo-msh try's test screen, beside the editor, drawn by
+  // the module's mouse driver where the user's mouse is over the view. It is drawn again for
+  // another pointer, a save, another hot spot or palette; a move costs one frame's drawing of
+  // the pointer's area, at the next animation frame, and a still mouse nothing.
+  const tryContext = tryCanvas.getContext('2d', {alpha: false});
+  let tryAt = [W / 2, H / 2], tryMoved = false;
+  const moduleUp = () => state.running || state.status !== null;
+  function tryShow(pixels, x, y, w, h) {
+    tryContext.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), x, y);
+  }
+  function tryChosen() {
+    if (tryCanvas.hidden || !moduleUp()) return;
+    const notes = $('try-notes');
+    notes.className = 'error';
+    if (!chosen) {
+      notes.textContent = 'Save or open a pointer to try it.';
+      tryContext.fillRect(0, 0, W, H);
+      return;
+    }
+    const hot = $('hot-x').value + ',' + $('hot-y').value;
+    const r = msh(chosen.folder, ['--hotspot', hot, '--palette', $('try-palette').value, '--',
+                                  chosen.name], Module._kervo_web_try);
+    notes.textContent = (r.out + r.err).trim();
+    if (r.status !== 0) {
+      tryContext.fillRect(0, 0, W, H);
+      return;
+    }
+    notes.className = '';
+    Module._kervo_web_try_mouse(...tryAt);
+  }
+  function tryMouse(e) {
+    const r = tryCanvas.getBoundingClientRect();
+    tryAt = [Math.floor((e.clientX - r.left) * W / r.width),
+             Math.floor((e.clientY - r.top) * H / r.height)];
+    if (tryMoved) return;
+    tryMoved = true;
+    requestAnimationFrame(() => {
+      tryMoved = false;
+      if (moduleUp()) Module._kervo_web_try_mouse(...tryAt);
+    });
+  }
+  tryCanvas.addEventListener('pointermove', tryMouse);
+  tryCanvas.addEventListener('pointerdown', tryMouse);
+  for (const id of ['hot-x', 'hot-y']) $(id).addEventListener('input', tryChosen);
+  $('try-palette').addEventListener('change', tryChosen);
+  $('try').addEventListener('click', () => {
+    tryCanvas.hidden = !tryCanvas.hidden;
+    $('try').setAttribute('aria-pressed', String(!tryCanvas.hidden));
+    $('try-notes').textContent = '';
+    fit();
+    tryChosen();
+    if (!tryCanvas.hidden) tryCanvas.scrollIntoView({block: 'nearest', inline: 'nearest'});
+  });
 
   // ---- Opening a file: read as `kervo FILE.msh` reads it; a good one starts a new run.
   // Only a plain file name: no folders, no addresses elsewhere.
@@ -565,7 +633,10 @@
     }
     // A gallery pointer opened before its list came takes its hot spot now.
     const hot = chosen && hotSpots.get(chosen.name);
-    if (hot) [$('hot-x').value, $('hot-y').value] = hot;
+    if (hot) {
+      [$('hot-x').value, $('hot-y').value] = hot;
+      tryChosen();
+    }
   });
 
   // ---- The end of a run: the canvas keeps its picture, the system's pointer comes back over
@@ -590,7 +661,7 @@
   // ---- The module.
   window.Module = {
     canvas,
-    kervo: {sleep, show, settled, beep, ended, encodePng},
+    kervo: {sleep, show, settled, beep, ended, encodePng, tryShow},
     print: (line) => {
       // The bell's BEL characters go to standard output as on the desktop.
       const text = line.replace(/\x07/g, '');

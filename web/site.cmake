@@ -13,7 +13,8 @@ target_link_libraries(kervo_web_host PUBLIC kervo_host)
 add_executable(kervo_web
   web/companion.cpp
   web/folders.cpp
-  web/main.cpp)
+  web/main.cpp
+  web/try_view.cpp)
 target_link_libraries(kervo_web PRIVATE kervo_app kervo_msh kervo_web_host)
 set_target_properties(kervo_web PROPERTIES OUTPUT_NAME kervo RUNTIME_OUTPUT_DIRECTORY ${site})
 # The program blocks in its own loops: ASYNCIFY lets it yield to the browser where it waits.
@@ -24,8 +25,10 @@ set(web_link_options
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain,allocateUTF8,UTF8ToString]
   -sINVOKE_RUN=0)
 set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur)
+set(companion_exports
+  _kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names,_kervo_web_try,_kervo_web_try_mouse)
 target_link_options(kervo_web PRIVATE ${web_link_options}
-  -sEXPORTED_FUNCTIONS=[${web_host_exports},_kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names])
+  -sEXPORTED_FUNCTIONS=[${web_host_exports},${companion_exports}])
 
 # The page tells the version in its footer.
 configure_file(web/index.html ${site}/index.html @ONLY)

@@ -142,15 +142,15 @@ class Page:
 
     # The mouse, through the browser's own input (WebDriver actions): trusted events, pointer
     # capture.
-    def to_page(self, x, y):
+    def to_page(self, x, y, canvas='screen'):
         """The whole CSS pixel of the viewport that lies within the canvas's pixel (x, y)."""
-        r = self.js('const r = document.getElementById("screen").getBoundingClientRect();'
-                    'return [r.left, r.top, r.width / 640];')
+        r = self.js('const r = document.getElementById(arguments[0]).getBoundingClientRect();'
+                    'return [r.left, r.top, r.width / 640];', canvas)
         return tuple(math.ceil(start + v * r[2]) for start, v in [(r[0], x), (r[1], y)])
 
-    def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None):
+    def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None, canvas='screen'):
         """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport."""
-        px, py = page_xy or self.to_page(x, y)
+        px, py = page_xy or self.to_page(x, y, canvas)
         engines.mouse(self.d, kind, px, py, button, buttons)
 
     def click(self, x, y, mask=1):
@@ -175,7 +175,7 @@ class Page:
         for c in text:
             self.key(KEYSYM_OF.get(c, c))
 
-    def canvas_differences(self, picture):
+    def canvas_differences(self, picture, canvas='screen'):
         """The pixels in which the canvas differs from the picture at the address."""
         return self.d.execute_async_script('''
             const done = arguments[arguments.length - 1];
@@ -186,7 +186,7 @@ class Page:
               const x = c.getContext('2d');
               x.drawImage(img, 0, 0);
               const want = x.getImageData(0, 0, 640, 480).data;
-              const have = document.getElementById('screen').getContext('2d')
+              const have = document.getElementById(arguments[1]).getContext('2d')
                                .getImageData(0, 0, 640, 480).data;
               let n = 0, first = null;
               for (let i = 0; i < want.length; i += 4) {
@@ -199,19 +199,19 @@ class Page:
             };
             img.onerror = () => done([-1, null]);
             img.src = arguments[0];
-        ''', picture)
+        ''', picture, canvas)
 
-    def expect_screen(self, name, timeout=5.0):
+    def expect_screen(self, name, timeout=5.0, canvas='screen'):
         """The canvas comes to be the scripted host's picture: the program may settle between a
         click's press and its release, and draw the rest after."""
         end = time.monotonic() + timeout
-        n, first = self.canvas_differences('expected/' + name)
+        n, first = self.canvas_differences('expected/' + name, canvas)
         while n != 0 and time.monotonic() < end:
             time.sleep(0.05)
-            n, first = self.canvas_differences('expected/' + name)
+            n, first = self.canvas_differences('expected/' + name, canvas)
         if n != 0:
             self.d.save_screenshot(str(WORK / ('failed-' + name)))
-            fail(f'the canvas differs from the scripted host\'s {name} in {n} pixels, '
+            fail(f'the canvas {canvas} differs from the scripted host\'s {name} in {n} pixels, '
                  f'first at {first}')
 
     def pixel(self, x, y):
@@ -1232,13 +1232,71 @@ def test_status_is_current(page):
         fail('after the end the status still says ' + repr(page.status_text()))
 
 
+def tried(name, hot, palette, points, cwd):
+    """`kervo-msh try` of the file in cwd on the scripted host, the mouse moved to each point in
+    turn: its screens, try-NAME-PALETTE-N.png, in EXPECTED."""
+    script = f'try --hotspot {hot} --palette {palette} -- {name}\n'
+    shots = []
+    for i, (x, y) in enumerate(points):
+        shots.append(f'try-{name}-{palette}-{i}.png')
+        script += f'move {x} {y}\nscreen {shots[-1]}\n'
+    scripted(script, f'try-{name}-{palette}', cwd=cwd)
+    return shots
+
+
+def expect_tried(page, shots, points):
+    """The mouse moved over the try view to each point: the view as kervo-msh try's screen."""
+    page.js('document.getElementById("try-screen").scrollIntoView({block: "nearest"});')
+    for shot, (x, y) in zip(shots, points):
+        page.mouse('mouseMoved', x, y, canvas='try-screen')
+        page.expect_screen(shot, canvas='try-screen')
+
+
+def test_try_view(page):
+    """Try it: the pointer chosen, on kervo-msh try's test screen beside the editor, drawn where
+    the mouse is over it as `kervo-msh try` draws it on the desktop for the same file, hot spot
+    and palette; drawn again for another hot spot and palette and for a pointer saved in the
+    editor, which runs on undisturbed."""
+    pointers = SOURCE / 'data/pointers'
+    # Over bands 2 and 9 and the panel's text; at the corner, the pointer cut off.
+    points = [(93, 100), (377, 130), (330, 300), (637, 478)]
+    shots = tried('hand.msh', '5,0', 'vga', points, pointers)
+    scripted('open hand.msh\nmove 470 260\nscreen try-editor.png\n', 'try-editor', cwd=pointers)
+    page.load('?open=hand.msh')
+    wait("hand.msh's hot spot from the gallery", lambda: page.js(
+        'return document.getElementById("hot-x").value === "5";'))
+    page.d.find_element(By.ID, 'try').click()
+    expect_tried(page, shots, points)
+    # The editor's screen is its own still, and it takes the mouse as before.
+    page.move(470, 260)
+    page.expect_screen('try-editor.png')
+
+    # Typed over what each box holds, selected, and chosen from the list.
+    for box, value in [('hot-x', '12'), ('hot-y', '9')]:
+        page.js('document.getElementById(arguments[0]).select();', box)
+        page.d.find_element(By.ID, box).send_keys(value)
+    page.d.find_element(By.CSS_SELECTOR, '#try-palette option[value=editor]').click()
+    expect_tried(page, tried('hand.msh', '12,9', 'editor', points[1:3], pointers), points[1:3])
+
+    # A pointer saved in the editor is chosen, and tried at once.
+    page.js('document.getElementById("screen").scrollIntoView();')
+    page.click(207, 157)
+    save_as(page, 'trial')
+    work = WORK / 'trial'
+    work.mkdir()
+    (work / 'trial.msh').write_bytes(downloaded('trial.msh'))
+    expect_tried(page, tried('trial.msh', '12,9', 'editor', points[:1], work), points[:1])
+    if not page.state('running'):
+        fail('the editor ended while the pointer was tried')
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
          test_broken_file, test_key_table,
          test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
          test_installable, test_opened_from_disk, test_status_is_current, test_reopen,
-         test_exports_together]
+         test_exports_together, test_try_view]
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.

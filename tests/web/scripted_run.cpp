@@ -1,12 +1,15 @@
 // What the desktop editor does with a script of the page test (tests/web/scripts/): the editor
 // runs on the scripted host in OUTDIR, which then holds the files it saved and the screens the
 // script asks for, as PNG pictures of the screen as shown. The page test does the same through
-// the browser and compares.
+// the browser and compares. A script with a line "try ARGS" runs `kervo-msh try ARGS` in the
+// current directory in place of the editor, its screens going to OUTDIR all the same.
 // Usage: kervo_web_script SCRIPT OUTDIR
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "app/msh_file.h"
 #include "editor/editor.h"
 #include "host/scripted/scripted_host.h"
+#include "msh/commands.h"
 #include "platform/desktop/png.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/screenshot.h"
@@ -71,8 +75,14 @@ bool add_keys(kervo::ScriptedHost& host, const std::string& spec) {
   return true;
 }
 
-bool read_script(const std::string& path, kervo::ScriptedHost& host,
-                 std::optional<std::string>* opened) {
+// What a script runs: the editor, on the file opened if any, or kervo-msh with these arguments.
+struct Program {
+  std::optional<std::string> opened;
+  std::vector<std::string> msh;
+};
+
+bool read_script(const std::string& path, const std::filesystem::path& outdir,
+                 kervo::ScriptedHost& host, Program* program) {
   std::ifstream in(path);
   if (!in) return fail("cannot read " + path);
   for (std::string line; std::getline(in, line);) {
@@ -82,7 +92,10 @@ bool read_script(const std::string& path, kervo::ScriptedHost& host,
     int x = 0, y = 0, mask = 1;
     std::string arg;
     if (verb == "open" && words >> arg) {
-      *opened = arg;
+      program->opened = arg;
+    } else if (verb == "try") {
+      program->msh = {verb};
+      while (words >> arg) program->msh.push_back(arg);
     } else if (verb == "click" && words >> x >> y) {
       words >> mask;
       host.click(x, y, mask);
@@ -93,7 +106,9 @@ bool read_script(const std::string& path, kervo::ScriptedHost& host,
     } else if (verb == "key" && words >> arg) {
       if (!add_keys(host, arg)) return false;
     } else if (verb == "screen" && words >> arg) {
-      host.check([arg](kervo::Machine& m) { kervo::write_png(arg, kervo::screenshot(m)); });
+      host.check([shot = (outdir / arg).string()](kervo::Machine& m) {
+        kervo::write_png(shot, kervo::screenshot(m));
+      });
     } else {
       return fail(path + ": cannot read the line '" + line + "'");
     }
@@ -110,23 +125,29 @@ int main(int argc, char** argv) {
   }
   kervo::ScriptedHost host;
   kervo::Machine pc(host);
-  std::optional<std::string> opened;
-  if (!read_script(argv[1], host, &opened)) return 2;
+  Program program;
+  if (!read_script(argv[1], std::filesystem::absolute(argv[2]), host, &program)) return 2;
+  kervo::msh::Console io{std::cout, std::cerr};
+  const auto in_window = [&](const kervo::msh::WindowSession& session) { return session(host); };
   std::optional<kervo::Shape> shape;
-  if (opened) {
-    std::string message;
-    shape = kervo::editor::open_shape(*opened, &message);
-    if (!shape) {
-      fail(message);
+  if (program.msh.empty()) {
+    if (program.opened) {
+      std::string message;
+      shape = kervo::editor::open_shape(*program.opened, &message);
+      if (!shape) {
+        fail(message);
+        return 1;
+      }
+    }
+    if (::chdir(argv[2]) != 0) {
+      fail(std::string("cannot enter ") + argv[2]);
       return 1;
     }
   }
-  if (::chdir(argv[2]) != 0) {
-    fail(std::string("cannot enter ") + argv[2]);
-    return 1;
-  }
-  const kervo::RunOutcome run =
-      kervo::run_scripted([&] { return shape ? kervo_open(*shape) : kervo_main(); });
+  const kervo::RunOutcome run = kervo::run_scripted([&] {
+    if (!program.msh.empty()) return kervo::msh::run_tool(program.msh, io, in_window);
+    return shape ? kervo_open(*shape) : kervo_main();
+  });
   std::printf("%s %d\n", run.exited ? "exited" : "running", run.status);
   return 0;
 }
