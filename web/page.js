@@ -320,7 +320,9 @@
       changed = true;
       if (!isPointer(name)) continue;
       listChanged = true;
-      download(name, FS.readFile(SAVED + '/' + name));
+      const bytes = FS.readFile(SAVED + '/' + name);
+      download(name, bytes);
+      toFolder(name, bytes);
       say('Saved ' + name + ' and downloaded it.');
       choose(SAVED, name);
     }
@@ -848,6 +850,218 @@
     } finally {
       closeToWrites(folder);
     }
+  }
+
+  // ---- Working in a folder of the user's, where the browser has the File System Access API:
+  // each pointer the editor saves is written there too, under its name, and the folder's pointers
+  // open from its list. Nothing but a save is written there, and only the pointer saved: never
+  // the editor's screen-area files. The folder is remembered in IndexedDB, and the browser's leave
+  // to use it is asked again at a later visit, which takes a click (Allow again).
+  const FOLDER_DB = 'kervo-work-folder', FOLDER_KEY = 'folder';
+  let workFolder = null, folderAllowed = false;
+  // The folder's writes, one after the other, behind the remembered folder's coming back.
+  let folderWrites = Promise.resolve();
+
+  // Runs fn on the store of the remembered folder; resolves with the request's result.
+  function folderStore(mode, fn) {
+    return new Promise((resolve, reject) => {
+      const q = indexedDB.open(FOLDER_DB, 1);
+      q.onupgradeneeded = () => q.result.createObjectStore('handles');
+      q.onerror = (e) => {
+        e.preventDefault();
+        reject(q.error);
+      };
+      q.onsuccess = () => {
+        const db = q.result;
+        const t = db.transaction('handles', mode);
+        const r = fn(t.objectStore('handles'));
+        t.oncomplete = () => {
+          db.close();
+          resolve(r.result);
+        };
+        t.onerror = t.onabort = () => {
+          db.close();
+          reject(t.error);
+        };
+      };
+    });
+  }
+
+  // What went wrong with the folder, in words.
+  function folderTrouble(err) {
+    if (err.name === 'NotFoundError') return 'the folder is gone (moved or removed)';
+    if (err.name === 'NotAllowedError' || err.name === 'SecurityError') {
+      return 'the browser does not let KERVO use it now';
+    }
+    if (err.name === 'QuotaExceededError') return 'the disk is full';
+    return err.message || err.name;
+  }
+  // A message that comes after its event: the button to start again stays where it was.
+  function folderSay(text, isError) {
+    const again = $('message').querySelector('button.start');
+    const focused = again !== null && document.activeElement === again;
+    say(text, isError);
+    if (again) $('message').append(again);
+    if (focused) again.focus();
+  }
+
+  function showFolder() {
+    const name = workFolder && workFolder.name;
+    $('folder-state').textContent = !workFolder
+      ? 'Save each pointer in a folder of this computer too, and open the pointers there.'
+      : folderAllowed
+        ? 'Working in the folder ' + name + ': each pointer saved goes there too, as well as ' +
+          'into this browser.'
+        : 'KERVO worked in the folder ' + name + ' before: the browser asks again before ' +
+          'KERVO may read and write there.';
+    $('folder-choose').textContent = workFolder ? 'Choose another folder' : 'Work in a folder';
+    $('folder-allow').hidden = !workFolder || folderAllowed;
+    $('folder-stop').hidden = !workFolder;
+    $('folder-files').replaceChildren();
+    if (folderAllowed) listFolder();
+  }
+
+  // The folder's pointers, each opened from the folder as `kervo FILE.msh` opens it; a click on
+  // its name chooses it for kervo-msh.
+  function listFolder() {
+    const handle = workFolder;
+    const names = [];
+    (async () => {
+      for await (const entry of handle.values()) {
+        if (entry.kind === 'file' && isPointer(entry.name)) names.push(entry.name);
+      }
+    })().then(() => {
+      if (handle !== workFolder) return;
+      const list = $('folder-files');
+      list.replaceChildren();
+      for (const name of names.sort()) {
+        const li = document.createElement('li');
+        const label = document.createElement('a');
+        label.className = 'name';
+        label.href = '#';
+        label.textContent = name;
+        label.title = 'Check and export this pointer';
+        label.addEventListener('click', (e) => {
+          e.preventDefault();
+          readFromFolder(name).then((bytes) => {
+            writingIn(OPENED, () => FS.writeFile(OPENED + '/' + name, bytes));
+            choose(OPENED, name);
+          }, () => {});
+        });
+        li.append(label, button('Open', () => readFromFolder(name).then(
+          (bytes) => openBytes(name, bytes), () => {})));
+        list.append(li);
+      }
+      if (names.length === 0) list.textContent = 'No pointers in it yet.';
+    }, (err) => {
+      if (handle !== workFolder) return;
+      $('folder-files').textContent = 'Cannot read the folder.';
+      folderSay('Cannot read the folder ' + handle.name + ': ' + folderTrouble(err) + '.', true);
+    });
+  }
+  function readFromFolder(name) {
+    const handle = workFolder;
+    return handle.getFileHandle(name).then((f) => f.getFile()).then((file) => file.arrayBuffer())
+      .then((b) => new Uint8Array(b), (err) => {
+        folderSay('Cannot read ' + name + ' from the folder ' + handle.name + ': ' +
+                  folderTrouble(err) + '.', true);
+        listFolder();
+        throw err;
+      });
+  }
+
+  // A pointer the editor saved: written in the folder too, in place of the folder's file of that
+  // name (the save asked for it) through the browser's swap file, so that a failed write leaves
+  // the file there as it was.
+  function toFolder(name, bytes) {
+    folderWrites = folderWrites.then(() => writeInFolder(name, bytes));
+  }
+  function writeInFolder(name, bytes) {
+    const handle = workFolder;
+    if (!handle) return null;
+    const notWritten = (why) => folderSay('Could not write ' + name + ' in the folder ' +
+                                          handle.name + ': ' + why + '. It is downloaded' +
+                                          (kept ? ' and kept in this browser.' : '.'), true);
+    if (!folderAllowed) {
+      notWritten('the browser has not let KERVO use it on this visit (Allow again)');
+      return null;
+    }
+    return handle.queryPermission({mode: 'readwrite'}).then((answer) => {
+      if (answer !== 'granted') throw new DOMException('no leave', 'NotAllowedError');
+      return handle.getFileHandle(name, {create: true});
+    }).then((file) => file.createWritable()).then((out) => out.write(bytes).then(
+      () => out.close(), (err) => out.abort().then(() => { throw err; }, () => { throw err; })))
+      .then(() => {
+        folderSay('Saved ' + name + ' in the folder ' + handle.name + ' and downloaded it.');
+        if (handle === workFolder) listFolder();
+      }, (err) => {
+        if (err.name === 'NotAllowedError' && handle === workFolder) {
+          folderAllowed = false;
+          showFolder();
+        }
+        notWritten(folderTrouble(err));
+      });
+  }
+
+  // The browser's leave to read and write in the folder: asked in a click, since the browser
+  // asks the user then.
+  function askForFolder(handle) {
+    return handle.requestPermission({mode: 'readwrite'}).then((answer) => {
+      if (handle !== workFolder) return;
+      folderAllowed = answer === 'granted';
+      showFolder();
+      if (!folderAllowed) {
+        folderSay('The browser did not let KERVO use the folder ' + handle.name + ': pointers ' +
+                  'saved are downloaded and kept in this browser, not written there.', true);
+      }
+    }, (err) => folderSay('The browser did not let KERVO use the folder ' + handle.name + ': ' +
+                          folderTrouble(err) + '.', true));
+  }
+  function chooseFolder() {
+    window.showDirectoryPicker({id: 'kervo', mode: 'readwrite'}).then((handle) => {
+      workFolder = handle;
+      folderAllowed = false;
+      folderStore('readwrite', (s) => s.put(handle, FOLDER_KEY)).catch(() => folderSay(
+        'KERVO works in the folder ' + handle.name + ' on this visit only: this browser keeps ' +
+        'no data of this site, so a later visit asks for the folder again.', true));
+      return askForFolder(handle);
+    }, (err) => {
+      // Cancelled: nothing changes.
+      if (err.name !== 'AbortError') {
+        folderSay('KERVO cannot work in that folder: ' + folderTrouble(err) + '.', true);
+      }
+    });
+  }
+  function stopFolder() {
+    const name = workFolder.name;
+    workFolder = null;
+    folderAllowed = false;
+    folderStore('readwrite', (s) => s.delete(FOLDER_KEY)).catch(() => {});
+    showFolder();
+    say('KERVO no longer works in the folder ' + name + ': pointers saved are downloaded and ' +
+        'kept in this browser.');
+  }
+  // The folder of the last visit, in use again only if the browser says it may be.
+  function rememberedFolder() {
+    return folderStore('readonly', (s) => s.get(FOLDER_KEY)).then((handle) => {
+      if (!handle) return null;
+      workFolder = handle;
+      return handle.queryPermission({mode: 'readwrite'}).then((answer) => {
+        folderAllowed = answer === 'granted';
+      });
+    }).catch(() => {}).then(showFolder);
+  }
+  if ('showDirectoryPicker' in window) {
+    $('work-folder').hidden = false;
+    $('folder-choose').addEventListener('click', chooseFolder);
+    $('folder-allow').addEventListener('click', () => askForFolder(workFolder));
+    $('folder-stop').addEventListener('click', stopFolder);
+    // Files may have come or gone there meanwhile.
+    window.addEventListener('focus', () => {
+      if (folderAllowed) listFolder();
+    });
+    // Once the module has come, which the list's buttons run.
+    Module.preRun.push(() => { folderWrites = rememberedFolder(); });
   }
 
   // ---- Offline: the service worker keeps the site's files, so that a visit starts without the

@@ -1290,16 +1290,275 @@ def test_try_view(page):
         fail('the editor ended while the pointer was tried')
 
 
+# ---- Working in a folder, where the browser has the File System Access API (Chromium). No
+# headless browser answers a directory picker: the browser's origin-private file system, a real
+# folder of the same API, stands in for the user's choice, its folder 'work' handed to the page
+# in place of the picker's answer.
+
+# In the page: work() is the folder 'work' of the origin-private file system, made if need be.
+WORK_FOLDER = '''
+const work = () => navigator.storage.getDirectory().then((root) =>
+    root.getDirectoryHandle('work', {create: true}));
+'''
+
+
+def folder_files(page):
+    """The folder's files, name -> bytes, and the names of all that lies beside the folder."""
+    files, beside = page.d.execute_async_script(WORK_FOLDER + '''
+        const done = arguments[arguments.length - 1];
+        (async () => {
+          const beside = [];
+          for await (const e of (await navigator.storage.getDirectory()).values()) {
+            beside.push(e.name);
+          }
+          const files = {};
+          for await (const e of (await work()).values()) {
+            files[e.name] = Array.from(new Uint8Array(await (await e.getFile()).arrayBuffer()));
+          }
+          return [files, beside.sort()];
+        })().then(done);''')
+    return {name: bytes(b) for name, b in files.items()}, beside
+
+
+def put_in_folder(page, files):
+    page.d.execute_async_script(WORK_FOLDER + '''
+        const [files, done] = [arguments[0], arguments[arguments.length - 1]];
+        (async () => {
+          const folder = await work();
+          for (const [name, text] of files) {
+            const out = await (await folder.getFileHandle(name, {create: true})).createWritable();
+            await out.write(text);
+            await out.close();
+          }
+        })().then(done);''', [[n, b.decode('latin-1')] for n, b in files.items()])
+
+
+def choose_work_folder(page):
+    """Work in a folder, the folder 'work' chosen."""
+    page.js(WORK_FOLDER + 'window.showDirectoryPicker = work;')
+    page.d.find_element(By.ID, 'folder-choose').click()
+    wait('the page to work in the folder', lambda: 'Working in the folder work' in folder_text(page))
+
+
+def folder_text(page):
+    return page.js('return document.getElementById("work-folder").innerText;')
+
+
+def folder_listed(page):
+    return page.js('return [...document.querySelectorAll("#folder-files .name")]'
+                   '.map((a) => a.textContent);')
+
+
+def in_folder_list(page, name, label):
+    """A click on the name in the folder's list (label None), or on its button of that label."""
+    page.js('''for (const li of document.querySelectorAll("#folder-files li")) {
+                 const a = li.querySelector(".name");
+                 if (a.textContent !== arguments[0]) continue;
+                 (arguments[1] === null ? a : [...li.querySelectorAll("button")]
+                     .find((b) => b.textContent === arguments[1])).click();
+               }''', name, label)
+
+
+def save_script(name):
+    """Paints the first cell and saves the grid as NAME.msh: the scripted host's save in
+    EXPECTED."""
+    text = f'click 207 157\nclick 20 33\nclick 40 63\ntype {name}\nkey Return\nclick 280 310\n'
+    scripted(text, 'save-' + name)
+    return WORK / ('save-' + name + '.txt')
+
+
+def test_work_in_a_folder(page):
+    """A folder chosen: each save goes there too, byte for byte the desktop editor's, and nothing
+    else is written there or beside it (no screen-area file, no other file replaced); its .msh
+    files are listed, open as `kervo FILE.msh` opens them and are chosen for kervo-msh; once the
+    page stops working there a save goes there no more, and a later visit does not take it up."""
+    pointers = SOURCE / 'data/pointers'
+    broken = b'unsigned int pontr[]={\r\n0x7fff, 0xzzzz};\r\n'
+    (WORK / 'folder-broken.msh').write_bytes(broken)
+    message = desktop('kervo', ['folder-broken.msh'], WORK).stderr.strip()
+    placed = {'hand.msh': (pointers / 'hand.msh').read_bytes(),
+              'other.msh': (pointers / 'arrow.msh').read_bytes(),
+              'folder-broken.msh': broken, 'notes.txt': b'not a pointer\n'}
+    scripted('open hand.msh\nmove 470 260\nscreen folder-hand.png\n', 'folder-hand', cwd=pointers)
+    with another_browser(page.base) as p:
+        p.load()
+        put_in_folder(p, placed)
+        choose_work_folder(p)
+        want = ['folder-broken.msh', 'hand.msh', 'other.msh']
+        wait('the folder\'s pointers listed', lambda: folder_listed(p) == want)
+
+        clear_downloads()
+        perform(p, save_script('infolder'))
+        saved = (EXPECTED / 'infolder.msh').read_bytes()
+        wait('the save said', lambda: 'Saved infolder.msh in the folder work' in p.status_text())
+        files, beside = folder_files(p)
+        if files != dict(placed, **{'infolder.msh': saved}) or beside != ['work']:
+            fail(f'after the save the folder holds {sorted(files)} (infolder.msh the desktop\'s: '
+                 f'{files.get("infolder.msh") == saved}), beside it {beside}')
+        if downloaded('infolder.msh') != saved or 'infolder.msh' not in kept_names(p):
+            fail('infolder.msh is not downloaded and kept in the browser as well')
+        wait('the save listed', lambda: folder_listed(p) == sorted(want + ['infolder.msh']))
+
+        in_folder_list(p, 'folder-broken.msh', 'Open')
+        wait('the message', lambda: message in p.status_text())
+        if not p.state('running'):
+            fail('a broken pointer of the folder ended the editor')
+        in_folder_list(p, 'hand.msh', 'Open')
+        wait('the page to open hand.msh', lambda: p.js(
+            'return document.getElementById("pointer").innerText === "Pointer: hand.msh" && '
+            'kervoPage.running;'), 15)
+        p.wait_loaded()
+        p.move(470, 260)
+        p.expect_screen('folder-hand.png')
+        wait('the folder listed again', lambda: len(folder_listed(p)) == 4)
+        in_folder_list(p, 'other.msh', None)
+        wait('other.msh checked', lambda: p.js(
+            'return document.getElementById("check").innerText;') == 'other.msh: ok')
+
+        p.d.find_element(By.ID, 'folder-stop').click()
+        if folder_listed(p) or 'no longer works in the folder work' not in p.status_text():
+            fail('after Stop the page says ' + repr(p.status_text()))
+        p.load()
+        if 'Work in a folder' not in folder_text(p) or 'work' in folder_text(p).split():
+            fail('a later visit works in the folder it stopped working in: ' + folder_text(p))
+        perform(p, save_script('afterstop'))
+        wait('the save said', lambda: 'Saved afterstop.msh and downloaded it.' in p.status_text())
+        if 'afterstop.msh' in folder_files(p)[0]:
+            fail('a save after Stop went into the folder')
+
+
+# In the page, before its own script: the browser's leave to use a folder is 'prompt' at this
+# visit until the page asks for it, and then ANSWER. Each request is noted with whether a click
+# was under way (the browser asks the user only then).
+ASKING = '''
+(() => {
+  const P = FileSystemHandle.prototype, query = P.queryPermission, request = P.requestPermission;
+  let allowed = false;
+  window.kervoAsked = [];
+  P.queryPermission = function (d) { return allowed ? query.call(this, d) : Promise.resolve('prompt'); };
+  P.requestPermission = function (d) {
+    kervoAsked.push(navigator.userActivation.isActive);
+    allowed = ANSWER === 'granted';
+    return allowed ? request.call(this, d) : Promise.resolve(ANSWER);
+  };
+})();
+'''
+
+
+@contextlib.contextmanager
+def asked_again(page, answer):
+    added = page.d.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {
+        'source': ASKING.replace('ANSWER', repr(answer))})
+    try:
+        yield
+    finally:
+        page.d.execute_cdp_cmd('Page.removeScriptToEvaluateOnNewDocument',
+                               {'identifier': added['identifier']})
+
+
+def test_folder_asked_again(page):
+    """At a later visit the page asks the browser again for the folder it remembers, in a click
+    on Allow again: until then, and after a refusal, a save is downloaded and kept in the browser,
+    and the status says in plain words that it did not go into the folder."""
+    with another_browser(page.base) as p:
+        p.load()
+        choose_work_folder(p)
+        for answer in ['denied', 'granted']:
+            with asked_again(p, answer):
+                p.load()
+                if folder_listed(p) or 'asks again' not in folder_text(p) or \
+                        not p.d.find_element(By.ID, 'folder-allow').is_displayed():
+                    fail(f'{answer}: a later visit took up the folder: {folder_text(p)!r}')
+                clear_downloads()
+                name = 'waiting' + answer
+                save_as(p, name)
+                wait('the save to be said', lambda: f'Could not write {name}.msh in the folder '
+                     'work: the browser has not let KERVO use it on this visit (Allow again). '
+                     'It is downloaded and kept in this browser.' in p.status_text())
+                downloaded(name + '.msh')
+                if name + '.msh' not in kept_names(p) or \
+                        name + '.msh' in folder_files(p)[0]:
+                    fail(f'{name}.msh is not kept in the browser alone')
+                p.d.find_element(By.ID, 'folder-allow').click()
+                wait('the browser to be asked', lambda: p.js('return kervoAsked;'))
+                if p.js('return kervoAsked;') != [True]:
+                    fail('the page asked for the folder outside a click: ' +
+                         str(p.js('return kervoAsked;')))
+            if answer == 'denied':
+                wait('the refusal said', lambda: 'The browser did not let KERVO use the folder '
+                     'work' in p.status_text())
+                if not p.d.find_element(By.ID, 'folder-allow').is_displayed():
+                    fail('after a refusal Allow again is gone')
+        wait('the folder in use again', lambda: 'Working in the folder work' in folder_text(p))
+        save_as(p, 'allowed')
+        wait('the save in the folder', lambda: 'allowed.msh' in folder_files(p)[0])
+
+
+def test_folder_trouble(page):
+    """A write that fails leaves the folder's file as it was, and the folder gone takes nothing:
+    each said in the status in plain words, the save downloaded and kept in the browser."""
+    old = (SOURCE / 'data/pointers/arrow.msh').read_bytes()
+    with another_browser(page.base) as p:
+        p.load()
+        put_in_folder(p, {'full.msh': old})
+        choose_work_folder(p)
+        for name, trouble, why in [
+                ('full', 'FileSystemWritableFileStream.prototype.write = () => Promise.reject('
+                         'new DOMException("No room", "QuotaExceededError"));',
+                 'the disk is full'),
+                ('gone', WORK_FOLDER + 'return navigator.storage.getDirectory().then((root) => '
+                                       'root.removeEntry("work", {recursive: true}));',
+                 'the folder is gone (moved or removed)')]:
+            p.d.execute_async_script('Promise.resolve((() => {' + trouble + '})())'
+                                     '.then(arguments[arguments.length - 1]);')
+            clear_downloads()
+            save_as(p, name)
+            wait(f'{name}: the trouble said', lambda: f'Could not write {name}.msh in the folder '
+                 f'work: {why}. It is downloaded and kept in this browser.' in p.status_text())
+            downloaded(name + '.msh')
+            if name + '.msh' not in kept_names(p):
+                fail(f'{name}.msh is not kept in the browser')
+            if name == 'full' and folder_files(p)[0] != {'full.msh': old}:
+                fail(f'a write that failed left {folder_files(p)[0]} in the folder')
+        beside = folder_files(p)[1]
+        if beside != []:
+            fail(f'the folder gone, a save left {beside} where it was')
+
+
+def test_folder_only_where_the_browser_has_it(page):
+    """The control to work in a folder is there where the browser has the directory picker
+    (Chromium) and nowhere else, where a save says what it always says."""
+    page.load()
+    has = page.js('return "showDirectoryPicker" in window;')
+    shown = page.js('return !document.getElementById("work-folder").hidden;')
+    if has != (ENGINE == 'chromium') or shown != has:
+        fail(f'the browser has the directory picker: {has}; the folder control shown: {shown}')
+    if has:
+        return
+    text = page.js('return document.querySelector("aside").innerText;')
+    if 'Work in a folder' in text or 'Allow again' in text:
+        fail('the page offers a folder the browser cannot give it')
+    clear_downloads()
+    save_as(page, 'nofolder')
+    downloaded('nofolder.msh')
+    if page.js('return document.getElementById("message").innerText.trim();') != \
+            'Saved nofolder.msh and downloaded it.':
+        fail('a save says ' + repr(page.status_text()))
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
          test_broken_file, test_key_table,
          test_save_outside_the_folder, test_site_data_blocked, test_tab_name_from_elsewhere,
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
          test_installable, test_opened_from_disk, test_status_is_current, test_reopen,
-         test_exports_together, test_try_view]
+         test_exports_together, test_try_view, test_folder_only_where_the_browser_has_it,
+         test_work_in_a_folder, test_folder_asked_again, test_folder_trouble]
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.
+FOLDER_ELSEWHERE = ('only Chromium has the File System Access API\'s directory picker: '
+                    'elsewhere the page offers no folder (test_folder_only_where_the_browser_has_it)')
 CANNOT = {
     ('firefox', 'test_bell'):
         'headless Firefox keeps every AudioContext suspended on a machine with no sound device '
@@ -1313,6 +1572,8 @@ CANNOT = {
         'installability is Chromium\'s own check (DevTools\' Page.getInstallabilityErrors)',
     ('webkit', 'test_crisp_at_any_scaling'):
         'WebKitGTK on X scales by whole numbers alone (GDK_SCALE): 125% and 150% cannot be set',
+    **{(engine, test): FOLDER_ELSEWHERE for engine in ['firefox', 'webkit']
+       for test in ['test_work_in_a_folder', 'test_folder_asked_again', 'test_folder_trouble']},
     ('webkit', 'test_tabs_without_locks'):
         'MiniBrowser keeps a tab its driver opened in the background, hidden, where the page gets '
         'no frames, and no WebDriver command brings it forward',
