@@ -906,14 +906,15 @@
   }
 
   function showFolder() {
-    const name = workFolder && workFolder.name;
-    $('folder-state').textContent = !workFolder
-      ? 'Save each pointer in a folder of this computer too, and open the pointers there.'
+    const name = document.createElement('b');
+    name.textContent = workFolder && workFolder.name;
+    $('folder-state').replaceChildren(...(!workFolder
+      ? ['Save each pointer in a folder of this computer too, and open the pointers there.']
       : folderAllowed
-        ? 'Working in the folder ' + name + ': each pointer saved goes there too, as well as ' +
-          'into this browser.'
-        : 'KERVO worked in the folder ' + name + ' before: the browser asks again before ' +
-          'KERVO may read and write there.';
+        ? ['Working in the folder ', name, ': each pointer saved goes there too, as well as ' +
+           'into this browser.']
+        : ['KERVO worked in the folder ', name, ' before: the browser asks again before ' +
+           'KERVO may read and write there.']));
     $('folder-choose').textContent = workFolder ? 'Choose another folder' : 'Work in a folder';
     $('folder-allow').hidden = !workFolder || folderAllowed;
     $('folder-stop').hidden = !workFolder;
