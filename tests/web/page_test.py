@@ -1337,7 +1337,8 @@ def choose_work_folder(page):
     """Work in a folder, the folder 'work' chosen."""
     page.js(WORK_FOLDER + 'window.showDirectoryPicker = work;')
     page.d.find_element(By.ID, 'folder-choose').click()
-    wait('the page to work in the folder', lambda: 'Working in the folder work' in folder_text(page))
+    wait('the page to work in the folder',
+         lambda: 'Working in the folder work' in folder_text(page))
 
 
 def folder_text(page):
@@ -1435,7 +1436,9 @@ ASKING = '''
   const P = FileSystemHandle.prototype, query = P.queryPermission, request = P.requestPermission;
   let allowed = false;
   window.kervoAsked = [];
-  P.queryPermission = function (d) { return allowed ? query.call(this, d) : Promise.resolve('prompt'); };
+  P.queryPermission = function (d) {
+    return allowed ? query.call(this, d) : Promise.resolve('prompt');
+  };
   P.requestPermission = function (d) {
     kervoAsked.push(navigator.userActivation.isActive);
     allowed = ANSWER === 'granted';
@@ -1557,8 +1560,8 @@ TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_relo
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.
-FOLDER_ELSEWHERE = ('only Chromium has the File System Access API\'s directory picker: '
-                    'elsewhere the page offers no folder (test_folder_only_where_the_browser_has_it)')
+FOLDER_ELSEWHERE = ('only Chromium has the File System Access API\'s directory picker: elsewhere '
+                    'the page offers no folder (test_folder_only_where_the_browser_has_it)')
 CANNOT = {
     ('firefox', 'test_bell'):
         'headless Firefox keeps every AudioContext suspended on a machine with no sound device '
