@@ -896,6 +896,8 @@
     if (err.name === 'QuotaExceededError') return 'the disk is full';
     return err.message || err.name;
   }
+  // Where a save is besides the folder.
+  const savedElsewhere = () => (kept ? 'downloaded and kept in this browser' : 'downloaded');
   // A message that comes after its event: the button to start again stays where it was.
   function folderSay(text, isError) {
     const again = $('message').querySelector('button.start');
@@ -981,8 +983,8 @@
     const handle = workFolder;
     if (!handle) return null;
     const notWritten = (why) => folderSay('Could not write ' + name + ' in the folder ' +
-                                          handle.name + ': ' + why + '. It is downloaded' +
-                                          (kept ? ' and kept in this browser.' : '.'), true);
+                                          handle.name + ': ' + why + '. It is ' +
+                                          savedElsewhere() + '.', true);
     if (!folderAllowed) {
       notWritten('the browser has not let KERVO use it on this visit (Allow again)');
       return null;
@@ -1013,7 +1015,7 @@
       showFolder();
       if (!folderAllowed) {
         folderSay('The browser did not let KERVO use the folder ' + handle.name + ': pointers ' +
-                  'saved are downloaded and kept in this browser, not written there.', true);
+                  'saved are ' + savedElsewhere() + ', not written there.', true);
       }
     }, (err) => folderSay('The browser did not let KERVO use the folder ' + handle.name + ': ' +
                           folderTrouble(err) + '.', true));
@@ -1039,8 +1041,8 @@
     folderAllowed = false;
     folderStore('readwrite', (s) => s.delete(FOLDER_KEY)).catch(() => {});
     showFolder();
-    say('KERVO no longer works in the folder ' + name + ': pointers saved are downloaded and ' +
-        'kept in this browser.');
+    say('KERVO no longer works in the folder ' + name + ': pointers saved are ' +
+        savedElsewhere() + '.');
   }
   // The folder of the last visit, in use again only if the browser says it may be.
   function rememberedFolder() {

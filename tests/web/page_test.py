@@ -1,7 +1,8 @@
 """The page in a browser engine (Chromium, Firefox or WebKit: engines.py), as a user meets it: the
 scenarios of the real-window test through the browser's own input, the canvas against the
 scripted host's screen for the same script, the downloads against the desktop programs' files,
-opening files, the key table, a reload. Each test runs alike in each engine.
+opening files, working in a folder (where the browser lets a page), the key table, a reload. Each
+test runs alike in each engine.
 
 Usage: page_test.py SITE TEST_SITE DESKTOP_BUILD SOURCE_DIR ENGINE
 """
