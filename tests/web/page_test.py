@@ -1317,21 +1317,26 @@ def folder_files(page):
             files[e.name] = Array.from(new Uint8Array(await (await e.getFile()).arrayBuffer()));
           }
           return [files, beside.sort()];
-        })().then(done);''')
+        })().then(done, (e) => done([String(e), null]));''')
+    if beside is None:
+        fail('the test cannot read the folder: ' + files)
     return {name: bytes(b) for name, b in files.items()}, beside
 
 
 def put_in_folder(page, files):
-    page.d.execute_async_script(WORK_FOLDER + '''
+    trouble = page.d.execute_async_script(WORK_FOLDER + '''
         const [files, done] = [arguments[0], arguments[arguments.length - 1]];
         (async () => {
           const folder = await work();
-          for (const [name, text] of files) {
+          for (const [name, bytes] of files) {
             const out = await (await folder.getFileHandle(name, {create: true})).createWritable();
-            await out.write(text);
+            await out.write(new Uint8Array(bytes));
             await out.close();
           }
-        })().then(done);''', [[n, b.decode('latin-1')] for n, b in files.items()])
+        })().then(() => done(null), (e) => done(String(e)));''',
+                                 [[n, list(b)] for n, b in files.items()])
+    if trouble:
+        fail('the test cannot write in the folder: ' + trouble)
 
 
 def choose_work_folder(page):
@@ -1495,7 +1500,10 @@ def test_folder_asked_again(page):
                     fail('after a refusal Allow again is gone')
         wait('the folder in use again', lambda: 'Working in the folder work' in folder_text(p))
         save_as(p, 'allowed')
-        wait('the save in the folder', lambda: 'allowed.msh' in folder_files(p)[0])
+        wait('the save in the folder',
+             lambda: 'Saved allowed.msh in the folder work' in p.status_text())
+        if 'allowed.msh' not in folder_files(p)[0]:
+            fail('allowed.msh is said to be in the folder, and is not')
 
 
 def test_folder_trouble(page):
