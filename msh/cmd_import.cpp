@@ -30,6 +30,14 @@ const Format kFormats[] = {
     {"XBM", "an XBM", looks_like_xbm},
 };
 
+// The format the bytes are in, or nothing.
+const Format* format_of(std::string_view bytes) {
+  for (const Format& f : kFormats) {
+    if (f.is(bytes)) return &f;
+  }
+  return nullptr;
+}
+
 // An option that only one format takes.
 struct Only {
   const char* option;
@@ -71,6 +79,12 @@ Imported import_xbm(const std::string& bytes, const Args& a, Console& io) {
 
 }  // namespace
 
+std::optional<std::string> import_format(std::string_view bytes) {
+  const Format* format = format_of(bytes);
+  if (format == nullptr) return std::nullopt;
+  return format->name;
+}
+
 int import_command(const std::vector<std::string>& args, Console& io) {
   int status = kOk;
   const auto a = command_args("import", args,
@@ -104,10 +118,7 @@ int import_command(const std::vector<std::string>& args, Console& io) {
     return complain(io, kBadFile, shown + ": cannot read: " + reason);
   }
   // What the file is comes from its bytes, never from its name.
-  const Format* format = nullptr;
-  for (const Format& f : kFormats) {
-    if (format == nullptr && f.is(bytes)) format = &f;
-  }
+  const Format* format = format_of(bytes);
   if (format == nullptr) {
     return complain(io, kBadFile, shown + ": not a PNG, XBM, Xcursor or Windows cursor file");
   }

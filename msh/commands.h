@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msh/console.h"
@@ -19,6 +21,9 @@ int preview_command(const std::vector<std::string>& args, Console& io);
 int try_command(const std::vector<std::string>& args, Console& io, const WithWindow& window);
 int export_command(const std::vector<std::string>& args, Console& io);
 int import_command(const std::vector<std::string>& args, Console& io);
+// The format import_command tells the bytes to be in, as its messages name it ("PNG",
+// "Xcursor", "Windows cursor", "XBM"), or nothing.
+std::optional<std::string> import_format(std::string_view bytes);
 int com_command(const std::vector<std::string>& args, Console& io);
 
 // The whole tool, given the arguments after the program's name.

@@ -37,7 +37,7 @@ done
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "scripts/release.sh: --jobs takes a number, not '$jobs'" >&2; exit 2; }
 
 [ "$setup" = 0 ] || "$root/scripts/install_missing.sh" git cmake make gzip python3 ccache \
-  build-essential pkg-config libsdl2-dev libpng-dev clang lld llvm emscripten \
+  build-essential pkg-config libsdl2-dev libpng-dev clang lld llvm emscripten libstb-dev \
   dpkg-dev desktop-file-utils appstream lintian man-db
 
 # The checkout itself, not a repository that an unpacked tarball happens to lie in.

@@ -10,7 +10,7 @@ editor=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev)
 tests=(clang libclang-rt-dev clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev xvfb
   xdotool x11-utils imagemagick man-db groff-base
   nasm fp-compiler dosbox lld llvm
-  emscripten chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
+  emscripten libstb-dev chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver
   libxext-dev libxtst-dev x11-apps
   dpkg-dev desktop-file-utils appstream lintian xbitmaps xcursor-themes
   reprotest diffoscope strip-nondeterminism faketime unzip)

@@ -29,7 +29,7 @@ if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
   exit 2
 fi
 
-packages=(emscripten cmake make nasm python3)
+packages=(emscripten libstb-dev cmake make nasm python3)
 "$here/scripts/install_missing.sh" "${packages[@]}"
 
 # Debian's Emscripten runs its JavaScript optimizer on the system's Node modules.

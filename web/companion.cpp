@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/msh_file.h"
 #include "msh/commands.h"
 #include "msh/output_name.h"
 #include "msh/table_name.h"
@@ -55,6 +56,38 @@ EMSCRIPTEN_KEEPALIVE const char* kervo_web_msh(const char* folder, const char* a
     if (command == "com") status = kervo::msh::com_command(a, io);
   });
   return report(status, out, err);
+}
+
+// The format kervo-msh import tells the file in the folder of exports to be in ("PNG",
+// "Xcursor", "Windows cursor", "XBM"), so that the page gives the import only that format's
+// options; nothing for none of them, or a file it cannot read.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_import_format(const char* in) {
+  std::string bytes, reason;
+  result.clear();
+  in_folder(kExportsFolder, [&] {
+    if (kervo::editor::read_bytes(in, &bytes, &reason)) {
+      result = kervo::msh::import_format(bytes).value_or("");
+    }
+  });
+  return result.c_str();
+}
+
+// kervo-msh import, in the folder of exports, of the file there with the options given one a
+// line, to NAME.msh beside it, named after the file as kervo-msh export names its files. The
+// status, a line feed, NAME.msh, a line feed, then standard output and error as for
+// kervo_web_msh.
+EMSCRIPTEN_KEEPALIVE const char* kervo_web_import(const char* in, const char* options) {
+  std::ostringstream out, err;
+  kervo::msh::Console io{out, err};
+  const std::string name = kervo::msh::file_stem(in) + ".msh";
+  std::vector<std::string> a = lines(options);
+  // The file's name is an operand whatever it starts with.
+  a.insert(a.end(), {"-o", name, "--", in});
+  int status = kervo::msh::kBadUsage;
+  in_folder(kExportsFolder, [&] { status = kervo::msh::import_command(a, io); });
+  report(status, out, err);
+  result.insert(result.find('\n') + 1, name + '\n');
+  return result.c_str();
 }
 
 // For kervo-msh export of the files given one a line to the format: the name it writes without

@@ -541,7 +541,9 @@
   // ---- Opening a file: read as `kervo FILE.msh` reads it; a good one starts a new run.
   // Only a plain file name: no folders, no addresses elsewhere.
   const plainName = (name) => /^[^\/\\:?#\x00-\x1f]+$/.test(name) && name !== '.' && name !== '..';
-  function openBytes(name, bytes) {
+  // imported, for a pointer kervo-msh import made: {from, hot}, the files it came from and the
+  // hot spot it reported (or null), which the next run shows.
+  function openBytes(name, bytes, imported) {
     if (!plainName(name)) {
       say('kervo: ' + name + ': not a file name the page can open', true);
       return;
@@ -560,21 +562,108 @@
     }
     let text = '';
     for (const b of bytes) text += String.fromCharCode(b);
-    window.name = OPEN_MARK + JSON.stringify({name, bytes: btoa(text)});
+    window.name = OPEN_MARK + JSON.stringify({name, bytes: btoa(text), imported});
     restart();
   }
-  function openFile(file) {
-    file.arrayBuffer().then((b) => openBytes(file.name, new Uint8Array(b)));
-  }
   $('picker').addEventListener('change', (e) => {
-    if (e.target.files.length > 0) openFile(e.target.files[0]);
+    if (e.target.files.length > 0) openFiles([...e.target.files]);
     e.target.value = '';
   });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();
-    if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+    if (e.dataTransfer.files.length > 0) openFiles([...e.dataTransfer.files]);
   });
+
+  // ---- Importing: a PNG, XBM, Xcursor or Windows cursor made into NAME.msh by kervo-msh import,
+  // then opened as that file. An XBM's mask comes in the same pick or drop, named as X11 names
+  // its cursors' masks: NAME with NAME_mask, NAMEmask or NAMEmsk, each with or without .xbm.
+  const stem = (name) => name.replace(/(.)\.[^.]*$/, '$1').toLowerCase();
+  const isMaskOf = (mask, source) => mask !== source &&
+      ['_mask', 'mask', 'msk'].some((end) => stem(mask) === stem(source) + end);
+  function openFiles(files) {
+    const masks = files.filter((m) => files.some((f) => isMaskOf(m.name, f.name)));
+    const pointers = files.filter((f) => !masks.includes(f));
+    if (pointers.length !== 1) {
+      say('The page opens one pointer at a time: pick or drop one file, or an XBM with its mask.',
+          true);
+      return;
+    }
+    const [file] = pointers;
+    const mask = masks.find((m) => isMaskOf(m.name, file.name));
+    const read = (f) => f.arrayBuffer().then((b) => ({name: f.name, bytes: new Uint8Array(b)}));
+    Promise.all([file, mask].filter(Boolean).map(read)).then(([got, gotMask]) => {
+      if (isPointer(got.name) && !gotMask) {
+        openBytes(got.name, got.bytes);
+      } else {
+        importBytes(got, gotMask);
+      }
+    });
+  }
+  // What the page's import options give kervo-msh import for a file of each format.
+  function importOptions(format) {
+    if (format === 'PNG') return ['--invert-colour=' + $('import-invert').value.slice(1)];
+    if (format !== 'Xcursor') return [];
+    const options = ['--threshold=' + $('import-threshold').value];
+    if ($('import-resize').checked) options.push('--resize');
+    return options;
+  }
+  function importBytes(file, mask) {
+    const files = [file, mask].filter(Boolean);
+    const odd = files.find((f) => !plainName(f.name));
+    if (odd) {
+      say('kervo-msh: ' + odd.name + ': not a file name the page can import', true);
+      return;
+    }
+    // The files and NAME.msh go in the folder of exports, which nothing else holds files in
+    // between the companion's commands, and only for the import: nothing is left there.
+    const r = writingIn(EXPORTS, () => {
+      for (const f of files) FS.writeFile(EXPORTS + '/' + f.name, f.bytes);
+      try {
+        const format = Module.UTF8ToString(withStrings(Module._kervo_web_import_format, file.name));
+        const options = importOptions(format);
+        if (mask) options.push('--mask=' + mask.name);
+        const [head, err] = withStrings((n, o) => Module.UTF8ToString(Module._kervo_web_import(n, o)),
+                                        file.name, options.join('\n')).split('\x1e');
+        const [status, name] = head.split('\n', 2);
+        const out = head.slice(status.length + name.length + 2);
+        const path = EXPORTS + '/' + name;
+        const made = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+        return {ok: Number(status) === 0 && made !== null, name, bytes: made, out, err};
+      } finally {
+        for (const f of FS.readdir(EXPORTS)) {
+          if (f !== '.' && f !== '..') FS.unlink(EXPORTS + '/' + f);
+        }
+      }
+    });
+    if (!r.ok) {
+      say(r.err.trim(), true);
+      return;
+    }
+    const hot = /: hot spot (\d+),(\d+)/.exec(r.out);
+    openBytes(r.name, r.bytes, {from: files.map((f) => f.name), hot: hot && [+hot[1], +hot[2]]});
+  }
+  // What a run opened from an import says, and the hot spot it takes; a hot spot outside the
+  // pointer is said, and the boxes keep 0,0.
+  function showImported(name, imported) {
+    const from = imported.from.join(' and ');
+    const hot = imported.hot;
+    const inside = hot && hot[0] < 16 && hot[1] < 16;
+    givenHotSpots.set(name, inside ? hot.map(String) : ['0', '0']);
+    say('Imported ' + from + ' as ' + name +
+        (!hot ? ', which gives no hot spot.'
+              : inside ? ', hot spot ' + hot.join(',') + '.'
+                       : ': its hot spot ' + hot.join(',') + ' is outside the 16 x 16 pointer.'));
+  }
+  // An import's account handed on in the tab's name, or null for one set elsewhere.
+  function importedOf(handed) {
+    if (!handed || !Array.isArray(handed.from) || !handed.from.every(
+      (n) => typeof n === 'string' && plainName(n))) return null;
+    const hot = handed.hot;
+    const fine = hot === null || (Array.isArray(hot) && hot.length === 2 &&
+                                  hot.every((v) => Number.isInteger(v) && v >= 0));
+    return fine ? {from: handed.from, hot} : null;
+  }
 
   // A new run is a new page, once the folder is kept.
   function restart() {
@@ -590,10 +679,11 @@
       const handed = window.name.slice(OPEN_MARK.length);
       window.name = '';
       try {
-        const {name, bytes} = JSON.parse(handed);
+        const {name, bytes, imported} = JSON.parse(handed);
         const data = atob(bytes);
         if (typeof name === 'string' && plainName(name)) {
-          return Promise.resolve({name, bytes: Uint8Array.from(data, (c) => c.charCodeAt(0))});
+          return Promise.resolve({name, bytes: Uint8Array.from(data, (c) => c.charCodeAt(0)),
+                                  imported: importedOf(imported)});
         }
       } catch (err) {
         // Not a file this page handed on.
@@ -633,8 +723,9 @@
       li.append(a, document.createTextNode('hot spot ' + f[1] + ',' + f[2]));
       list.append(li);
     }
-    // A gallery pointer opened before its list came takes its hot spot now.
-    const hot = chosen && hotSpots.get(chosen.name);
+    // A gallery pointer opened before its list came takes its hot spot now, unless it has one of
+    // its own.
+    const hot = chosen && !givenHotSpots.has(chosen.name) && hotSpots.get(chosen.name);
     if (hot) {
       [$('hot-x').value, $('hot-y').value] = hot;
       tryChosen();
@@ -717,6 +808,7 @@
         } else if (file) {
           FS.writeFile(OPENED + '/' + file.name, file.bytes);
           args = ['--', file.name];
+          if (file.imported) showImported(file.name, file.imported);
         }
         removeRunDependency('open');
       });

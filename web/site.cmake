@@ -26,7 +26,8 @@ set(web_link_options
   -sINVOKE_RUN=0)
 set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur)
 set(companion_exports
-  _kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names,_kervo_web_try,_kervo_web_try_mouse)
+  _kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names,_kervo_web_try,_kervo_web_try_mouse,
+  _kervo_web_import,_kervo_web_import_format)
 target_link_options(kervo_web PRIVATE ${web_link_options}
   -sEXPORTED_FUNCTIONS=[${web_host_exports},${companion_exports}])
 

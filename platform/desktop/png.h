@@ -12,7 +12,7 @@ bool write_png(const std::string& path, const Image& image, std::string* error =
 bool read_png(const std::string& path, Image* image, std::string* error = nullptr);
 
 // The same in memory: kervo-msh's outputs and inputs. The page makes the outputs through the
-// browser's own encoder and reads none.
+// browser's own encoder and reads the inputs through stb_image.
 bool png_bytes(const Image& image, std::string* bytes, std::string* error = nullptr);
 bool read_png_bytes(std::string_view bytes, Image* image, std::string* error = nullptr);
 

@@ -1558,6 +1558,155 @@ def test_folder_only_where_the_browser_has_it(page):
         fail('a save says ' + repr(page.status_text()))
 
 
+# ---- Importing: kervo-msh import's formats, opened in the editor as the NAME.msh it makes.
+
+X11_BITMAPS = pathlib.Path('/usr/include/X11/bitmaps')
+WHITEGLASS = pathlib.Path('/usr/share/icons/whiteglass/cursors')
+
+
+def windows_cursor(picture, hot):
+    """A .cur of one 16 x 16 1-bit image of the picture (B black, W white, . transparent,
+    R inverted): its XOR mask the driver's cursor mask, its AND mask the screen mask."""
+    xor = [sum(1 << (15 - c) for c, p in enumerate(row) if p in 'WR') for row in picture]
+    and_ = [sum(1 << (15 - c) for c, p in enumerate(row) if p in '.R') for row in picture]
+    image = (b'\x28\0\0\0\x10\0\0\0\x20\0\0\0\x01\0\x01\0' + bytes(24) +
+             b'\0\0\0\0\xff\xff\xff\0' +
+             b''.join(w.to_bytes(2, 'big') + bytes(2) for mask in (xor, and_)
+                      for w in reversed(mask)))
+    return (b'\0\0\x02\0\x01\0\x10\x10\0\0' + hot[0].to_bytes(2, 'little') +
+            hot[1].to_bytes(2, 'little') + len(image).to_bytes(4, 'little') +
+            (22).to_bytes(4, 'little') + image)
+
+
+def import_fixtures(work):
+    """The files to import, in work: the gallery's pointers as kervo-msh export writes them, X11's
+    own cursor bitmaps and theme cursors, a Windows cursor, and a file of none of those formats."""
+    work.mkdir()
+    pointers = SOURCE / 'data/pointers'
+    for name, args in [('hand', ['--format', 'png', '-o', 'hand.png']),
+                       ('arrow', ['--format', 'png', '--invert-colour', '00FF00', '-o',
+                                  'green.png']),
+                       ('arrow', ['--format', 'xbm', '--hotspot', '2,5', '-o', 'arrow.xbm']),
+                       ('crosshair', ['--format', 'xbm', '--hotspot', '7,7', '-o', 'cross.xbm']),
+                       ('move', ['--format', 'xcursor', '--hotspot', '7,7', '-o',
+                                 'move.xcursor'])]:
+        r = desktop('kervo-msh', ['export', str(pointers / (name + '.msh'))] + args, work)
+        if r.returncode != 0:
+            fail(f'kervo-msh export {name}: {r.stderr}')
+    for f in [X11_BITMAPS / 'left_ptr', X11_BITMAPS / 'left_ptrmsk', WHITEGLASS / 'hand2']:
+        shutil.copy(f, work / f.name)
+    (work / 'box.cur').write_bytes(windows_cursor(
+        ['BBBBBBBBBBBBBBBB', 'BWWWWWWWWWWWWWWB', 'BW............WB', 'BW.RRRRRRRRRR.WB'] +
+        ['BW.R........R.WB'] * 8 +
+        ['BW.RRRRRRRRRR.WB', 'BW............WB', 'BWWWWWWWWWWWWWWB', 'BBBBBBBBBBBBBBBB'], (5, 9)))
+    (work / 'notes.txt').write_text('not a pointer\n')
+    (work / 'hand_mask.xbm').write_bytes((work / 'arrow_mask.xbm').read_bytes())
+
+
+def set_import_options(page, resize=False, threshold='50', invert='#ff00ff'):
+    page.js('document.getElementById("import-resize").checked = arguments[0];'
+            'document.getElementById("import-threshold").value = arguments[1];'
+            'document.getElementById("import-invert").value = arguments[2];',
+            resize, threshold, invert)
+
+
+def give_files(page, how, paths):
+    """The files to the page by the picker, all picked at once, or in one drop."""
+    if how == 'picker':
+        page.d.find_element(By.ID, 'picker').send_keys('\n'.join(str(p) for p in paths))
+        return
+    page.js('''
+        const dt = new DataTransfer();
+        for (const [name, data] of arguments[0]) {
+          dt.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
+        }
+        document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true,
+                                                      cancelable: true}));''',
+            [[p.name, base64.b64encode(p.read_bytes()).decode()] for p in paths])
+
+
+def page_folders(page):
+    """What the folders of opened files and of exports hold."""
+    return page.js('return ["/opened", "/exports"].map((d) => '
+                   'Module.FS.readdir(d).filter((n) => n !== "." && n !== ".."));')
+
+
+# Each import: the files given together, how, the page's options as set_import_options takes
+# them, and the same import's arguments for the desktop kervo-msh.
+IMPORTS = [
+    (['hand.png'], 'picker', {}, ['hand.png']),
+    (['green.png'], 'drop', {'invert': '#00ff00'}, ['green.png', '--invert-colour', '00FF00']),
+    (['arrow_mask.xbm', 'arrow.xbm'], 'drop', {}, ['arrow.xbm', '--mask', 'arrow_mask.xbm']),
+    (['left_ptr', 'left_ptrmsk'], 'picker', {}, ['left_ptr', '--mask', 'left_ptrmsk']),
+    (['cross.xbm'], 'picker', {}, ['cross.xbm']),
+    (['move.xcursor'], 'drop', {'threshold': '80'}, ['move.xcursor', '--threshold', '80']),
+    (['hand2'], 'picker', {'resize': True}, ['hand2', '--resize']),
+    (['box.cur'], 'drop', {}, ['box.cur']),
+]
+
+
+def test_importing(page):
+    """Each format kervo-msh import takes, picked or dropped with the page's options, opens in the
+    editor as the NAME.msh the desktop's import makes: the grid as `kervo NAME.msh` shows it, the
+    hot spot the import reports in the boxes (0,0 where it gives none), nothing else left in the
+    page's folders."""
+    work = WORK / 'import'
+    import_fixtures(work)
+    for files, how, options, args in IMPORTS:
+        name = pathlib.Path(args[0]).stem + '.msh'
+        case = f'{" and ".join(files)} by the {how}'
+        made = desktop('kervo-msh', ['import'] + args + ['-o', name], work)
+        if made.returncode != 0:
+            fail(f'the desktop kervo-msh import of {case}: {made.stderr}')
+        hot = ['0', '0']
+        if ': hot spot ' in made.stdout:
+            hot = made.stdout.split(': hot spot ')[1].split()[0].split(',')
+        scripted(f'open {name}\nmove 470 260\nscreen import-{name}.png\n', 'import-' + name,
+                 cwd=work)
+        page.load()
+        set_import_options(page, **options)
+        give_files(page, how, [work / f for f in files])
+        wait('the page to open ' + case, lambda: page.js(
+            'return document.getElementById("pointer").innerText === arguments[0] && '
+            'kervoPage.running;', 'Pointer: ' + name), 15)
+        page.wait_loaded()
+        page.move(470, 260)
+        page.expect_screen(f'import-{name}.png')
+        boxes = page.js('return [document.getElementById("hot-x").value, '
+                        'document.getElementById("hot-y").value];')
+        if boxes != hot:
+            fail(f'{case}: the hot spot boxes say {boxes}, kervo-msh {made.stdout!r}')
+        if page_folders(page) != [[name], []]:
+            fail(f'{case}: the page\'s folders hold {page_folders(page)}')
+
+
+def test_import_refused(page):
+    """A file kervo-msh import cannot convert shows the desktop import's message and opens
+    nothing: the editor runs on with what it had, and the page's folders keep nothing of it."""
+    work = WORK / 'import-refused'
+    import_fixtures(work)
+    page.load('?open=hand.msh')
+    for files, how, args in [(['hand2'], 'drop', ['hand2']),
+                             (['notes.txt'], 'picker', ['notes.txt']),
+                             (['hand.png', 'hand_mask.xbm'], 'drop',
+                              ['hand.png', '--mask', 'hand_mask.xbm'])]:
+        want = desktop('kervo-msh', ['import'] + args + ['-o', 'out.msh'], work)
+        if want.returncode == 0 or (work / 'out.msh').exists():
+            fail(f'the desktop kervo-msh imported {files}')
+        message = want.stderr.strip()
+        page.js('window.kervoStayed = true;')
+        give_files(page, how, [work / f for f in files])
+        wait(f'the message for {files}', lambda: message in page.status_text())
+        if page.status_text().strip() != message:
+            fail(f'for {files} the page says {page.status_text()!r}, kervo-msh {message!r}')
+        stayed = page.js('return window.kervoStayed === true && kervoPage.running && '
+                         'document.getElementById("pointer").innerText;')
+        if stayed != 'Pointer: hand.msh':
+            fail(f'{files} left the page saying {stayed!r}')
+        if page_folders(page) != [['hand.msh'], []]:
+            fail(f'{files}: the page\'s folders hold {page_folders(page)}')
+
+
 TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_reload_keeps_the_folder, test_ways_out,
          test_stray_clicks, test_bell, test_full_screen, test_opening, test_gallery,
          test_broken_file, test_key_table,
@@ -1565,7 +1714,8 @@ TESTS = [test_script_and_save, test_companion, test_at_twice_the_size, test_relo
          test_tabs_without_locks, test_any_window, test_crisp_at_any_scaling, test_offline,
          test_installable, test_opened_from_disk, test_status_is_current, test_reopen,
          test_exports_together, test_try_view, test_folder_only_where_the_browser_has_it,
-         test_work_in_a_folder, test_folder_asked_again, test_folder_trouble]
+         test_work_in_a_folder, test_folder_asked_again, test_folder_trouble, test_importing,
+         test_import_refused]
 
 # What an engine cannot be tested for here, and why: each is told in every run, never left out
 # unsaid.
