@@ -1599,6 +1599,10 @@ def import_fixtures(work):
         ['BBBBBBBBBBBBBBBB', 'BWWWWWWWWWWWWWWB', 'BW............WB', 'BW.RRRRRRRRRR.WB'] +
         ['BW.R........R.WB'] * 8 +
         ['BW.RRRRRRRRRR.WB', 'BW............WB', 'BWWWWWWWWWWWWWWB', 'BBBBBBBBBBBBBBBB'], (5, 9)))
+    # An X bitmap whose hot spot lies outside its 16 x 16 pixels.
+    (work / 'far.xbm').write_text('#define far_width 16\n#define far_height 16\n'
+                                  '#define far_x_hot 20\n#define far_y_hot 3\n'
+                                  'static unsigned char far_bits[] = {' + '0x81, ' * 32 + '};\n')
     (work / 'notes.txt').write_text('not a pointer\n')
     (work / 'hand_mask.xbm').write_bytes((work / 'arrow_mask.xbm').read_bytes())
 
@@ -1642,14 +1646,15 @@ IMPORTS = [
     (['move.xcursor'], 'drop', {'threshold': '80'}, ['move.xcursor', '--threshold', '80']),
     (['hand2'], 'picker', {'resize': True}, ['hand2', '--resize']),
     (['box.cur'], 'drop', {}, ['box.cur']),
+    (['far.xbm'], 'drop', {}, ['far.xbm']),
 ]
 
 
 def test_importing(page):
     """Each format kervo-msh import takes, picked or dropped with the page's options, opens in the
     editor as the NAME.msh the desktop's import makes: the grid as `kervo NAME.msh` shows it, the
-    hot spot the import reports in the boxes (0,0 where it gives none), nothing else left in the
-    page's folders."""
+    hot spot the import reports in the boxes (0,0 where it gives none or one outside the pointer,
+    which the page says), nothing else left in the page's folders."""
     work = WORK / 'import'
     import_fixtures(work)
     for files, how, options, args in IMPORTS:
@@ -1660,7 +1665,12 @@ def test_importing(page):
             fail(f'the desktop kervo-msh import of {case}: {made.stderr}')
         hot = ['0', '0']
         if ': hot spot ' in made.stdout:
-            hot = made.stdout.split(': hot spot ')[1].split()[0].split(',')
+            hot = made.stdout.split(': hot spot ')[1].split()[0].rstrip(',').split(',')
+        given = [args[0]] + ([args[args.index('--mask') + 1]] if '--mask' in args else [])
+        said = 'Imported ' + ' and '.join(given) + ' as ' + name
+        if any(int(v) > 15 for v in hot):
+            said += f': its hot spot {",".join(hot)} is outside the 16 x 16 pointer.'
+            hot = ['0', '0']
         scripted(f'open {name}\nmove 470 260\nscreen import-{name}.png\n', 'import-' + name,
                  cwd=work)
         page.load()
@@ -1676,6 +1686,8 @@ def test_importing(page):
                         'document.getElementById("hot-y").value];')
         if boxes != hot:
             fail(f'{case}: the hot spot boxes say {boxes}, kervo-msh {made.stdout!r}')
+        if said not in page.status_text():
+            fail(f'{case}: the page says {page.status_text()!r}')
         if page_folders(page) != [[name], []]:
             fail(f'{case}: the page\'s folders hold {page_folders(page)}')
 
