@@ -623,8 +623,9 @@
         const format = Module.UTF8ToString(withStrings(Module._kervo_web_import_format, file.name));
         const options = importOptions(format);
         if (mask) options.push('--mask=' + mask.name);
-        const [head, err] = withStrings((n, o) => Module.UTF8ToString(Module._kervo_web_import(n, o)),
-                                        file.name, options.join('\n')).split('\x1e');
+        const [head, err] = withStrings(
+            (n, o) => Module.UTF8ToString(Module._kervo_web_import(n, o)), file.name,
+            options.join('\n')).split('\x1e');
         const [status, name] = head.split('\n', 2);
         const out = head.slice(status.length + name.length + 2);
         const path = EXPORTS + '/' + name;

@@ -1693,19 +1693,24 @@ def test_importing(page):
 
 
 def test_import_refused(page):
-    """A file kervo-msh import cannot convert shows the desktop import's message and opens
-    nothing: the editor runs on with what it had, and the page's folders keep nothing of it."""
+    """A file kervo-msh import cannot convert shows the desktop import's message, and two
+    pointers at once the page's own, and nothing opens: the editor runs on with what it had, and
+    the page's folders keep nothing of them."""
     work = WORK / 'import-refused'
     import_fixtures(work)
     page.load('?open=hand.msh')
     for files, how, args in [(['hand2'], 'drop', ['hand2']),
                              (['notes.txt'], 'picker', ['notes.txt']),
                              (['hand.png', 'hand_mask.xbm'], 'drop',
-                              ['hand.png', '--mask', 'hand_mask.xbm'])]:
-        want = desktop('kervo-msh', ['import'] + args + ['-o', 'out.msh'], work)
-        if want.returncode == 0 or (work / 'out.msh').exists():
-            fail(f'the desktop kervo-msh imported {files}')
-        message = want.stderr.strip()
+                              ['hand.png', '--mask', 'hand_mask.xbm']),
+                             (['hand.png', 'left_ptrmsk'], 'picker', None)]:
+        message = ('The page opens one pointer at a time: pick or drop one file, or an XBM with '
+                   'its mask.')
+        if args:
+            want = desktop('kervo-msh', ['import'] + args + ['-o', 'out.msh'], work)
+            if want.returncode == 0 or (work / 'out.msh').exists():
+                fail(f'the desktop kervo-msh imported {files}')
+            message = want.stderr.strip()
         page.js('window.kervoStayed = true;')
         give_files(page, how, [work / f for f in files])
         wait(f'the message for {files}', lambda: message in page.status_text())
