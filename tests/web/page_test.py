@@ -20,6 +20,7 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 
 from selenium.webdriver.common.by import By
 
@@ -1578,6 +1579,18 @@ def windows_cursor(picture, hot):
             (22).to_bytes(4, 'little') + image)
 
 
+def png_picture(pixels):
+    """A 16 x 16 8-bit RGBA PNG of the pixels, {(x, y): (r, g, b, a)}, the rest transparent."""
+    rows = b''.join(b'\0' + b''.join(bytes(pixels.get((x, y), (0, 0, 0, 0))) for x in range(16))
+                    for y in range(16))
+    def chunk(kind, data):
+        return (len(data).to_bytes(4, 'big') + kind + data +
+                zlib.crc32(kind + data).to_bytes(4, 'big'))
+    header = (16).to_bytes(4, 'big') * 2 + bytes([8, 6, 0, 0, 0])
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) +
+            chunk(b'IEND', b''))
+
+
 def import_fixtures(work):
     """The files to import, in work: the gallery's pointers as kervo-msh export writes them, X11's
     own cursor bitmaps and theme cursors, a Windows cursor, and a file of none of those formats."""
@@ -1604,6 +1617,8 @@ def import_fixtures(work):
                                   '#define far_x_hot 20\n#define far_y_hot 3\n'
                                   'static unsigned char far_bits[] = {' + '0x81, ' * 32 + '};\n')
     (work / 'notes.txt').write_text('not a pointer\n')
+    # Which pixel the import names, and in which colour, shows the picture read as it is.
+    (work / 'red.png').write_bytes(png_picture({(2, 1): (0, 0, 0, 255), (3, 4): (255, 0, 0, 255)}))
     (work / 'hand_mask.xbm').write_bytes((work / 'arrow_mask.xbm').read_bytes())
 
 
@@ -1701,6 +1716,7 @@ def test_import_refused(page):
     page.load('?open=hand.msh')
     for files, how, args in [(['hand2'], 'drop', ['hand2']),
                              (['notes.txt'], 'picker', ['notes.txt']),
+                             (['red.png'], 'drop', ['red.png']),
                              (['hand.png', 'hand_mask.xbm'], 'drop',
                               ['hand.png', '--mask', 'hand_mask.xbm']),
                              (['hand.png', 'left_ptrmsk'], 'picker', None)]:
