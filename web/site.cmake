@@ -25,9 +25,9 @@ set(web_link_options
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,callMain,allocateUTF8,UTF8ToString]
   -sINVOKE_RUN=0)
 set(web_host_exports _main,_malloc,_free,_kervo_web_pointer,_kervo_web_key,_kervo_web_blur)
-set(companion_exports
-  _kervo_web_msh,_kervo_web_open_check,_kervo_web_export_names,_kervo_web_try,_kervo_web_try_mouse,
-  _kervo_web_import,_kervo_web_import_format)
+# One list item: Emscripten takes the names with commas between them.
+string(JOIN "," companion_exports _kervo_web_msh _kervo_web_open_check _kervo_web_export_names
+  _kervo_web_try _kervo_web_try_mouse _kervo_web_import _kervo_web_import_format)
 target_link_options(kervo_web PRIVATE ${web_link_options}
   -sEXPORTED_FUNCTIONS=[${web_host_exports},${companion_exports}])
 
