@@ -549,10 +549,12 @@
       return;
     }
     const path = OPENED + '/' + name;
+    // The file this run opened may have the same name: it is put back for the companion.
+    const running = FS.analyzePath(path).exists ? FS.readFile(path) : null;
     const r = writingIn(OPENED, () => {
       FS.writeFile(path, bytes);
       const result = withStrings((n) => Module.UTF8ToString(Module._kervo_web_open_check(n)), name);
-      FS.unlink(path);
+      if (running) FS.writeFile(path, running); else FS.unlink(path);
       return result;
     });
     const [head, err] = r.split('\x1e');

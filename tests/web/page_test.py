@@ -671,6 +671,17 @@ def test_broken_file(page):
     # The editor still takes input: Alt+X ends it.
     page.js(KEY_EVENTS + 'for (const e of arguments[0]) send(...e);', key_events('alt+x'))
     wait('the end', lambda: page.state('status') == 1)
+    # Under the name of the file this run opened: that file stays for the companion.
+    page.load('?open=hand.msh')
+    same = WORK / 'same-name' / 'hand.msh'
+    same.parent.mkdir()
+    shutil.copy(broken, same)
+    page.d.find_element(By.ID, 'picker').send_keys(str(same))
+    wait('the message', lambda: 'hand.msh' in page.status_text())
+    opened = page.js('const p = "/opened/hand.msh"; '
+                     'return Module.FS.analyzePath(p).exists && Array.from(Module.FS.readFile(p));')
+    if not opened or bytes(opened) != (SOURCE / 'data/pointers/hand.msh').read_bytes():
+        fail('a broken file under the open one\'s name took its place')
     # By address: nothing starts.
     page.load('?open=broken.msh', running=False)
     wait('the message', lambda: message in page.status_text())
