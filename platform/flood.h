@@ -7,7 +7,9 @@
 
 // floodfill as both PCs do it: a scanline fill of the 4-connected region around the seed that
 // the border colour bounds. Every pixel of the region takes the fill colour, those that held it
-// already among them; nothing outside the region changes.
+// already among them; nothing outside the region changes. It goes by runs: a seed is a piece of
+// a row beside a run just filled, and the row the seed came from is looked at again only where
+// the run found reaches past the seed.
 //
 // Its limits, the same on both PCs:
 // - A seed off the screen or on the border colour fills nothing, and rings nothing.
@@ -23,8 +25,11 @@
 //   uint8_t border(int y, int column)   the pixels 8 * column to 8 * column + 7 of row y: a bit
 //                                       set where the pixel holds the border colour
 //   void paint(int y, int left, int right)   those pixels of row y in the fill colour
-//   void reach(uint16_t block)          get and put reach the far block `block` from now on
+//   void reach(uint16_t block)          the calls below reach the far block `block` from now on
 //   uint8_t get(uint32_t at), void put(uint32_t at, uint8_t value)   a byte of it
+//   uint32_t get32(uint32_t at), void put32(uint32_t at, uint32_t value)   4 bytes of it, the
+//                                       lowest first
+//   void clear(uint32_t at, uint32_t n) n bytes of it from `at` on set to 0
 
 namespace kervo {
 
@@ -58,22 +63,13 @@ inline int rightmost(unsigned bits) {
   return 7 - __builtin_ctz(bits);
 }
 
-// The bits of byte `column` that lie in the pixels left..right.
-inline uint8_t within(int column, int left, int right) {
-  const int first = column * 8;
-  unsigned bits = 0xFF;
-  if (first < left) bits >>= left - first;
-  if (first + 7 > right) bits &= 0xFFu << (first + 7 - right);
-  return static_cast<uint8_t>(bits);
-}
-
 template <class Screen>
 class Fill {
  public:
   Fill(Screen& screen, int seeds) : s_(screen), capacity_(seeds) {}
 
   void run(int x, int y) {
-    push(x, y);
+    push({y, x, x, 0});
     drain();
     while (dropped_) {
       dropped_ = false;
@@ -83,6 +79,27 @@ class Fill {
   }
 
  private:
+  // A seed: the pixels left..right of row y, where each open pixel is filled with the whole run
+  // it lies in. With dir +1 or -1, the seed came from a run filled in row y - dir that covers
+  // left..right; with dir 0, from no row.
+  struct Seed {
+    int y, left, right, dir;
+  };
+  static_assert(kScreenWidth <= 1 << 10 && kScreenHeight <= 1 << 9, "a seed packs in 4 bytes");
+  static uint32_t pack(const Seed& s) {
+    return static_cast<uint32_t>(s.left) | static_cast<uint32_t>(s.right) << 10 |
+           static_cast<uint32_t>(s.y) << 20 | static_cast<uint32_t>(s.dir + 1) << 29;
+  }
+  static Seed unpack(uint32_t v) {
+    return {static_cast<int>(v >> 20 & 0x1FF), static_cast<int>(v & 0x3FF),
+            static_cast<int>(v >> 10 & 0x3FF), static_cast<int>(v >> 29) - 1};
+  }
+
+  // The pixels left..right of a row, filled.
+  struct Run {
+    int left, right;
+  };
+
   static uint32_t mark_at(int y, int column) {
     return static_cast<uint32_t>(y) * kFloodRowBytes + static_cast<uint32_t>(column);
   }
@@ -92,35 +109,67 @@ class Fill {
     return static_cast<uint8_t>(~(s_.border(y, column) | marks(y, column)));
   }
 
-  void push(int x, int y) {
+  void push(const Seed& s) {
     if (count_ == capacity_) {
       dropped_ = true;
       return;
     }
-    const uint32_t at = kFloodMarkBytes + static_cast<uint32_t>(count_++) * kFloodSeedBytes;
-    s_.put(at, static_cast<uint8_t>(x));
-    s_.put(at + 1, static_cast<uint8_t>(x >> 8));
-    s_.put(at + 2, static_cast<uint8_t>(y));
-    s_.put(at + 3, static_cast<uint8_t>(y >> 8));
+    s_.put32(kFloodMarkBytes + static_cast<uint32_t>(count_++) * kFloodSeedBytes, pack(s));
+  }
+  // A seed for the pixels left..right of row y, if that row is on the screen. Out of line: most
+  // runs push none, and the fill's loop keeps its registers.
+  [[gnu::noinline]] void push_row(int y, int left, int right, int dir) {
+    if (y >= 0 && y < kScreenHeight) push({y, left, right, dir});
   }
   void drain() {
-    int x = 0, y = 0;
-    while (pop(&x, &y)) fill_run(x, y);
-  }
-  bool pop(int* x, int* y) {
-    if (count_ == 0) return false;
-    const uint32_t at = kFloodMarkBytes + static_cast<uint32_t>(--count_) * kFloodSeedBytes;
-    *x = s_.get(at) | s_.get(at + 1) << 8;
-    *y = s_.get(at + 2) | s_.get(at + 3) << 8;
-    return true;
+    while (count_ > 0) {
+      --count_;
+      fill_seed(unpack(s_.get32(kFloodMarkBytes + static_cast<uint32_t>(count_) * kFloodSeedBytes)));
+    }
   }
 
-  // Fills the run of open pixels through (x, y), unless another run took it since its seed was
-  // pushed, and pushes a seed for each run of open pixels above and below it.
-  void fill_run(int x, int y) {
-    const int at = x / 8;
-    const unsigned here = open(y, at);
-    if ((here & bit(x)) == 0) return;
+  // Each run of open pixels that the seed's pixels meet, left to right. The row beyond the last
+  // run is filled next without the stack: the common case of a run below a run.
+  void fill_seed(Seed s) {
+    int x = s.left;
+    for (;;) {
+      int c = x >> 3;
+      const int last = s.right >> 3;
+      unsigned here = open(s.y, c);
+      unsigned bits = here & (0xFFu >> (x & 7));
+      while (bits == 0 && c < last) bits = here = open(s.y, ++c);
+      if (bits == 0) return;
+      x = c * 8 + leftmost(bits);
+      if (x > s.right) return;
+      const Run run = fill_run(s.y, x, here);
+      if (s.dir == 0 || run.left < s.left || run.right > s.right) push_sides(s, run);
+      const int dir = s.dir == 0 ? 1 : s.dir;
+      x = run.right + 2;  // the pixel after the run is not open
+      if (x <= s.right) {
+        push_row(s.y + dir, run.left, run.right, dir);
+        continue;
+      }
+      if (s.y + dir < 0 || s.y + dir >= kScreenHeight) return;
+      s = {s.y + dir, run.left, run.right, dir};
+      x = s.left;
+    }
+  }
+
+  // The seeds beside a run that its seed's pixels do not cover, but the row beyond: with no row
+  // that the seed came from, the row above; else that row, where the run reaches past the seed.
+  [[gnu::noinline]] void push_sides(const Seed& s, const Run& run) {
+    if (s.dir == 0) {
+      push_row(s.y - 1, run.left, run.right, -1);
+      return;
+    }
+    if (run.left < s.left) push_row(s.y - s.dir, run.left, s.left - 1, -s.dir);
+    if (run.right > s.right) push_row(s.y - s.dir, s.right + 1, run.right, -s.dir);
+  }
+
+  // Fills the run of open pixels through (x, y), here being the open pixels of x's byte; gives
+  // its ends.
+  Run fill_run(int y, int x, unsigned here) {
+    const int at = x >> 3;
     // The run ends beside the nearest pixel that is not open on either side, byte by byte.
     int end = at;
     unsigned closed = ~here & (0xFF00u >> (x & 7)) & 0xFF;
@@ -130,19 +179,19 @@ class Fill {
     closed = ~here & (0x7Fu >> (x & 7));
     while (closed == 0 && end < kFloodRowBytes - 1) closed = ~unsigned{open(y, ++end)} & 0xFF;
     const int right = closed == 0 ? kScreenWidth - 1 : end * 8 + leftmost(closed) - 1;
-    const int first = left / 8, last = right / 8;
-    for (int c = first; c <= last; ++c) {
-      s_.put(mark_at(y, c), static_cast<uint8_t>(marks(y, c) | within(c, left, right)));
+    const int first = left >> 3, last = right >> 3;
+    uint32_t mark = mark_at(y, first);
+    unsigned bits = 0xFFu >> (left & 7);
+    for (int c = first; c < last; ++c, ++mark, bits = 0xFF) {
+      s_.put(mark, static_cast<uint8_t>(s_.get(mark) | bits));
     }
+    s_.put(mark, static_cast<uint8_t>(s_.get(mark) | (bits & 0xFFu << (7 - (right & 7)))));
     s_.paint(y, left, right);
     if (y < top_) top_ = y;
     if (y > bottom_) bottom_ = y;
     if (first < first_) first_ = first;
     if (last > last_) last_ = last;
-    for (int ny = y - 1; ny <= y + 1; ny += 2) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
-      push_runs(ny, first, last, left, right, false, [&](int c) { return open(ny, c); });
-    }
+    return {left, right};
   }
 
   // After dropped seeds: a seed for each run of open pixels above or below a filled one, in the
@@ -154,37 +203,28 @@ class Fill {
     const int to = bottom_ < kScreenHeight - 1 ? bottom_ + 1 : kScreenHeight - 1;
     const int first = first_, last = last_;
     for (int y = from; y <= to; ++y) {
-      push_runs(y, first, last, 0, kScreenWidth - 1, true, [&](int c) {
+      unsigned before = 0;  // the rightmost bit of the byte before
+      for (int c = first; c <= last; ++c) {
         const uint8_t above = y > 0 ? marks(y - 1, c) : 0;
         const uint8_t below = y < kScreenHeight - 1 ? marks(y + 1, c) : 0;
-        return static_cast<uint8_t>(open(y, c) & (above | below));
-      });
-    }
-    drain();
-  }
-
-  // A seed at the first pixel of each run of the bits that pick gives for bytes first..last of
-  // row y, within the pixels left..right; with make_room, the stack is drained when full.
-  template <class Pick>
-  void push_runs(int y, int first, int last, int left, int right, bool make_room, Pick pick) {
-    unsigned before = 0;  // the rightmost bit of the byte before
-    for (int c = first; c <= last; ++c) {
-      const unsigned bits = pick(c) & within(c, left, right);
-      const unsigned starts = bits & ~(bits >> 1 | before << 7);
-      before = bits & 1;
-      for (unsigned rest = starts; rest != 0;) {
-        const int i = leftmost(rest);
-        rest &= ~(0x80u >> i);
-        if (make_room && count_ == capacity_) drain();
-        push(c * 8 + i, y);
+        const unsigned bits = open(y, c) & (above | below);
+        const unsigned starts = bits & ~(bits >> 1 | before << 7);
+        before = bits & 1;
+        for (unsigned rest = starts; rest != 0;) {
+          const int i = leftmost(rest);
+          rest &= ~(0x80u >> i);
+          if (count_ == capacity_) drain();
+          push({y, c * 8 + i, c * 8 + i, 0});
+        }
       }
     }
+    drain();
   }
 
   // What the fill marked goes, so that the store is clear for the next fill.
   void clear_marks() {
     for (int y = top_; y <= bottom_; ++y) {
-      for (int c = first_; c <= last_; ++c) s_.put(mark_at(y, c), 0);
+      s_.clear(mark_at(y, first_), static_cast<uint32_t>(last_ - first_ + 1));
     }
   }
 
@@ -211,9 +251,7 @@ void flood_fill(Screen& screen, FloodStore& store, int x, int y, int seeds = kFl
     return;
   }
   screen.reach(store.block);
-  if (fresh) {
-    for (uint32_t i = 0; i < kFloodMarkBytes; ++i) screen.put(i, 0);
-  }
+  if (fresh) screen.clear(0, kFloodMarkBytes);
   flood::Fill<Screen>(screen, seeds).run(x, y);
 }
 

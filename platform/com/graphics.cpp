@@ -196,10 +196,35 @@ void copy_pixels(uint8_t* dst, int to, uint8_t* src, int from, int n, int src_by
 class FillScreen {
  public:
   uint8_t border(int y, int column) { return *kervo::com::fs_at(vram_at(column, y)); }
-  void paint(int y, int left, int right) { span(left, right, y); }
-  void reach(uint16_t block) { kervo::com::set_gs(block); }
+  // In write mode 3 with the bit mask open, the byte written is the mask of the pixels that take
+  // the set/reset colour: a span needs no port written.
+  void paint(int y, int left, int right) {
+    const uint32_t row = static_cast<uint32_t>(y) * kRowBytes;
+    kervo::com::fs_byte* p = kervo::com::fs_at(row + static_cast<uint32_t>(left) / 8);
+    kervo::com::fs_byte* const last = kervo::com::fs_at(row + static_cast<uint32_t>(right) / 8);
+    const uint8_t right_bits = to_bits(right);
+    uint8_t bits = from_bits(left);
+    if (p != last) {
+      (void)*p;
+      *p = bits;
+      while (++p != last) *p = 0xFF;
+      bits = 0xFF;
+    }
+    (void)*p;
+    *p = bits & right_bits;
+  }
+  void reach(uint16_t block) {
+    block_ = block;
+    kervo::com::set_gs(block);
+  }
   uint8_t get(uint32_t at) { return *kervo::com::gs_at(at); }
   void put(uint32_t at, uint8_t value) { *kervo::com::gs_at(at) = value; }
+  uint32_t get32(uint32_t at) { return *kervo::com::gs_dword_at(at); }
+  void put32(uint32_t at, uint32_t value) { *kervo::com::gs_dword_at(at) = value; }
+  void clear(uint32_t at, uint32_t n) { far_fill(block_, at, n, 0); }
+
+ private:
+  uint16_t block_ = 0;
 };
 
 kervo::FloodStore flood_store;
@@ -305,16 +330,9 @@ void floodfill(int x, int y, int border) {
   pen(fill_colour);
   graphics_register(2, static_cast<uint8_t>(border & 0x0F));  // the colour compared
   graphics_register(7, 0x0F);                                 // in all four planes
-  graphics_register(5, 0x08);                                 // read mode 1, write mode 0
+  graphics_register(5, 0x0B);                                 // read mode 1, write mode 3
+  graphics_register(8, 0xFF);
   FillScreen screen;
-  // The fill's first store is cleared here in one run, where the fill would clear it a byte at
-  // a time; it is had at the same fill as the fill would have it, the first with a seed to fill.
-  const bool seeded = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight &&
-                      (screen.border(y, x / 8) & kervo::flood::bit(x)) == 0;
-  if (seeded && flood_store.block == 0) {
-    flood_store.block = far_alloc(kervo::kFloodStoreBytes);
-    if (flood_store.block != 0) far_fill(flood_store.block, 0, kervo::kFloodMarkBytes, 0);
-  }
   kervo::flood_fill(screen, flood_store, x, y);
   graphics_register(5, 0);  // read mode 0, as getpixel and getimage read
 }

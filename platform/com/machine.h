@@ -50,7 +50,7 @@ inline void set_gs(uint16_t segment) {
   asm volatile("movw %0, %%gs" : : "r"(segment) : "memory");
 }
 
-// Bytes through FS and GS.
+// Bytes through FS and GS, and 4 bytes at once through GS.
 using fs_byte = volatile uint8_t __attribute__((address_space(257)));
 using gs_byte = volatile uint8_t __attribute__((address_space(256)));
 inline fs_byte* fs_at(uint32_t at) {
@@ -58,6 +58,10 @@ inline fs_byte* fs_at(uint32_t at) {
 }
 inline gs_byte* gs_at(uint32_t at) {
   return reinterpret_cast<gs_byte*>(static_cast<uintptr_t>(at));
+}
+using gs_dword = volatile uint32_t __attribute__((address_space(256)));
+inline gs_dword* gs_dword_at(uint32_t at) {
+  return reinterpret_cast<gs_dword*>(static_cast<uintptr_t>(at));
 }
 
 // DOS 48h and 49h: blocks of conventional memory, by segment; 0 when none is free.

@@ -41,6 +41,13 @@ class FillScreen {
   void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kervo::kFloodStoreBytes); }
   uint8_t get(uint32_t at) const { return bytes_[at]; }
   void put(uint32_t at, uint8_t value) { bytes_[at] = value; }
+  uint32_t get32(uint32_t at) const {
+    return bytes_[at] | bytes_[at + 1] << 8 | bytes_[at + 2] << 16 | uint32_t{bytes_[at + 3]} << 24;
+  }
+  void put32(uint32_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> 8 * i);
+  }
+  void clear(uint32_t at, uint32_t n) { std::memset(bytes_ + at, 0, n); }
 
  private:
   kervo::Machine& m_;
