@@ -24,7 +24,10 @@
 // Each PC gives the fill a Screen, called a byte (8 pixels, the leftmost in bit 7) at a time:
 //   uint8_t border(int y, int column)   the pixels 8 * column to 8 * column + 7 of row y: a bit
 //                                       set where the pixel holds the border colour
-//   void paint(int y, int left, int right)   those pixels of row y in the fill colour
+//   void paint(int y, int first, int last, uint8_t first_bits, uint8_t last_bits)   bytes first
+//                                       to last of row y in the fill colour: of byte first only
+//                                       the pixels of first_bits, of byte last those of last_bits
+//                                       (of both when they are one byte), those between whole
 //   void reach(uint16_t block)          the calls below reach the far block `block` from now on
 //   uint8_t get(uint32_t at), void put(uint32_t at, uint8_t value)   a byte of it
 //   uint32_t get32(uint32_t at), void put32(uint32_t at, uint32_t value)   4 bytes of it, the
@@ -124,7 +127,8 @@ class Fill {
   void drain() {
     while (count_ > 0) {
       --count_;
-      fill_seed(unpack(s_.get32(kFloodMarkBytes + static_cast<uint32_t>(count_) * kFloodSeedBytes)));
+      fill_seed(
+          unpack(s_.get32(kFloodMarkBytes + static_cast<uint32_t>(count_) * kFloodSeedBytes)));
     }
   }
 
@@ -149,10 +153,31 @@ class Fill {
         push_row(s.y + dir, run.left, run.right, dir);
         continue;
       }
-      if (s.y + dir < 0 || s.y + dir >= kScreenHeight) return;
       s = {s.y + dir, run.left, run.right, dir};
+      // A run below a run with the same ends, the common case inside a shape, is filled without
+      // a look for its ends; it has no seeds but the row beyond.
+      for (;;) {
+        if (s.y < 0 || s.y >= kScreenHeight) return;
+        if (!same_ends(s.y, run)) break;
+        fill(s.y, run);
+        s.y += dir;
+      }
       x = s.left;
     }
+  }
+
+  bool open_at(int y, int x) { return (open(y, x >> 3) & bit(x)) != 0; }
+  // Whether the run of open pixels through run.left in row y has the run's ends.
+  bool same_ends(int y, const Run& run) {
+    if (run.left > 0 && open_at(y, run.left - 1)) return false;
+    if (run.right < kScreenWidth - 1 && open_at(y, run.right + 1)) return false;
+    const int last = run.right >> 3;
+    unsigned want = 0xFFu >> (run.left & 7);
+    for (int c = run.left >> 3; c < last; ++c, want = 0xFF) {
+      if ((open(y, c) & want) != want) return false;
+    }
+    want &= 0xFFu << (7 - (run.right & 7));
+    return (open(y, last) & want) == want;
   }
 
   // The seeds beside a run that its seed's pixels do not cover, but the row beyond: with no row
@@ -179,19 +204,30 @@ class Fill {
     closed = ~here & (0x7Fu >> (x & 7));
     while (closed == 0 && end < kFloodRowBytes - 1) closed = ~unsigned{open(y, ++end)} & 0xFF;
     const int right = closed == 0 ? kScreenWidth - 1 : end * 8 + leftmost(closed) - 1;
+    fill(y, {left, right});
+    return {left, right};
+  }
+
+  // The run's pixels of row y, marked and painted.
+  [[gnu::always_inline]] void fill(int y, const Run& run) {
+    const int left = run.left, right = run.right;
     const int first = left >> 3, last = right >> 3;
+    const uint8_t first_bits = static_cast<uint8_t>(0xFFu >> (left & 7));
+    const uint8_t last_bits = static_cast<uint8_t>(0xFFu << (7 - (right & 7)));
     uint32_t mark = mark_at(y, first);
-    unsigned bits = 0xFFu >> (left & 7);
-    for (int c = first; c < last; ++c, ++mark, bits = 0xFF) {
-      s_.put(mark, static_cast<uint8_t>(s_.get(mark) | bits));
+    if (first == last) {
+      s_.put(mark, static_cast<uint8_t>(s_.get(mark) | (first_bits & last_bits)));
+    } else {
+      s_.put(mark, static_cast<uint8_t>(s_.get(mark) | first_bits));
+      for (int c = first + 1; c < last; ++c) s_.put(++mark, 0xFF);
+      ++mark;
+      s_.put(mark, static_cast<uint8_t>(s_.get(mark) | last_bits));
     }
-    s_.put(mark, static_cast<uint8_t>(s_.get(mark) | (bits & 0xFFu << (7 - (right & 7)))));
-    s_.paint(y, left, right);
+    s_.paint(y, first, last, first_bits, last_bits);
     if (y < top_) top_ = y;
     if (y > bottom_) bottom_ = y;
     if (first < first_) first_ = first;
     if (last > last_) last_ = last;
-    return {left, right};
   }
 
   // After dropped seeds: a seed for each run of open pixels above or below a filled one, in the

@@ -31,8 +31,14 @@ class PictureScreen {
     for (int x = column * 8; x < column * 8 + 8; ++x) bits = bits << 1 | (at(x, y) == border_);
     return static_cast<uint8_t>(bits);
   }
-  void paint(int y, int left, int right) {
-    for (int x = left; x <= right; ++x) at(x, y) = static_cast<uint8_t>(colour_);
+  void paint(int y, int first, int last, uint8_t first_bits, uint8_t last_bits) {
+    for (int c = first; c <= last; ++c) {
+      unsigned bits = c == first ? first_bits : 0xFFu;
+      if (c == last) bits &= last_bits;
+      for (int i = 0; i < 8; ++i) {
+        if ((bits & 0x80u >> i) != 0) at(c * 8 + i, y) = static_cast<uint8_t>(colour_);
+      }
+    }
   }
   void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kFloodStoreBytes); }
   uint8_t get(uint32_t at) const { return bytes_[at]; }
@@ -105,6 +111,20 @@ Picture folds() {
   return p;
 }
 
+// A corridor of open pixels left..right down the screen; every third row a notch off it, to the
+// left and to the right by turns, that only its own row reaches, and in the row before each, a
+// border pixel in the corridor. Runs below runs that reach past their ends, or stop short.
+Picture notches(int left, int right) {
+  Picture p(static_cast<size_t>(kW * kH), 13);
+  for (int y = 0; y < kH; ++y) {
+    const int notch = y % 3 != 2 ? 0 : (y / 3) % 2 == 0 ? -20 : 20;
+    const int from = notch < 0 ? left + notch : left, to = notch > 0 ? right + notch : right;
+    for (int x = from; x <= to; ++x) p[static_cast<size_t>(y * kW + x)] = 0;
+    if (y % 3 == 1) p[static_cast<size_t>(y * kW + (left + right) / 2)] = 13;
+  }
+  return p;
+}
+
 using Flood = Pc;
 
 TEST_F(Flood, FillsTheRegionAndNothingElseWhateverTheStackHolds) {
@@ -118,6 +138,8 @@ TEST_F(Flood, FillsTheRegionAndNothingElseWhateverTheStackHolds) {
       {"noise", noise(1), 320, 240},
       {"more noise", noise(2), 7, 400},
       {"folds", folds(), 0, 0},
+      {"notches", notches(300, 307), 303, 0},
+      {"notches, the corridor in whole bytes", notches(320, 335), 320, 479},
       {"an empty screen", Picture(static_cast<size_t>(kW * kH), 0), 639, 479},
   };
   FloodStore store;

@@ -18,7 +18,7 @@
 
 using kervo::kScreenHeight;
 using kervo::kScreenWidth;
-using kervo::com::out;
+using kervo::com::out_word;
 
 namespace {
 
@@ -28,13 +28,12 @@ int colour = 15;
 int fill_colour = 15;
 kervo::TextSize text_size;
 
+// A register of the graphics controller or the sequencer: its index and its value in one write.
 void graphics_register(uint8_t index, uint8_t value) {
-  out(0x3CE, index);
-  out(0x3CF, value);
+  out_word(0x3CE, static_cast<uint16_t>(value << 8 | index));
 }
 void map_mask(uint8_t planes) {
-  out(0x3C4, 2);
-  out(0x3C5, planes);
+  out_word(0x3C4, static_cast<uint16_t>(planes << 8 | 2));
 }
 uint32_t vram_at(int column, int y) {
   return static_cast<uint32_t>(y * kRowBytes + column);
@@ -197,21 +196,20 @@ class FillScreen {
  public:
   uint8_t border(int y, int column) { return *kervo::com::fs_at(vram_at(column, y)); }
   // In write mode 3 with the bit mask open, the byte written is the mask of the pixels that take
-  // the set/reset colour: a span needs no port written.
-  void paint(int y, int left, int right) {
+  // the set/reset colour: a span needs no port written. The latches, loaded by a read, keep the
+  // other pixels of the bytes at its ends.
+  void paint(int y, int first, int last, uint8_t first_bits, uint8_t last_bits) {
     const uint32_t row = static_cast<uint32_t>(y) * kRowBytes;
-    kervo::com::fs_byte* p = kervo::com::fs_at(row + static_cast<uint32_t>(left) / 8);
-    kervo::com::fs_byte* const last = kervo::com::fs_at(row + static_cast<uint32_t>(right) / 8);
-    const uint8_t right_bits = to_bits(right);
-    uint8_t bits = from_bits(left);
-    if (p != last) {
+    kervo::com::fs_byte* p = kervo::com::fs_at(row + static_cast<uint32_t>(first));
+    kervo::com::fs_byte* const end = kervo::com::fs_at(row + static_cast<uint32_t>(last));
+    if (p != end) {
       (void)*p;
-      *p = bits;
-      while (++p != last) *p = 0xFF;
-      bits = 0xFF;
+      *p = first_bits;
+      while (++p != end) *p = 0xFF;
+      first_bits = 0xFF;
     }
     (void)*p;
-    *p = bits & right_bits;
+    *p = first_bits & last_bits;
   }
   void reach(uint16_t block) {
     block_ = block;

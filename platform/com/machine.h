@@ -42,6 +42,10 @@ inline uint16_t offset(const void* p) {
 inline void out(uint16_t port, uint8_t value) {
   asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
 }
+// A word to port and port + 1 in one write, the low byte first: an index register and its data.
+inline void out_word(uint16_t port, uint16_t value) {
+  asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port));
+}
 
 inline void set_fs(uint16_t segment) {
   asm volatile("movw %0, %%fs" : : "r"(segment) : "memory");

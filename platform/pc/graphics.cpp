@@ -37,7 +37,11 @@ class FillScreen {
     w = ~(w | w >> 1 | w >> 2 | w >> 3) & kOnes;
     return static_cast<uint8_t>(w * kGather >> 56);
   }
-  void paint(int y, int left, int right) { m_.screen.fill({left, y, right, y}, colour_); }
+  void paint(int y, int first, int last, uint8_t first_bits, uint8_t last_bits) {
+    m_.screen.fill({first * 8 + kervo::flood::leftmost(first_bits), y,
+                    last * 8 + kervo::flood::rightmost(last_bits), y},
+                   colour_);
+  }
   void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kervo::kFloodStoreBytes); }
   uint8_t get(uint32_t at) const { return bytes_[at]; }
   void put(uint32_t at, uint8_t value) { bytes_[at] = value; }
