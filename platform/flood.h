@@ -32,7 +32,9 @@
 //   uint8_t get(uint32_t at), void put(uint32_t at, uint8_t value)   a byte of it
 //   uint32_t get32(uint32_t at), void put32(uint32_t at, uint32_t value)   4 bytes of it, the
 //                                       lowest first
-//   void clear(uint32_t at, uint32_t n) n bytes of it from `at` on set to 0
+//   void clear(uint32_t at, int bytes, int rows)   bytes bytes from `at` on set to 0, and as
+//                                       many in each of the rows - 1 rows of marks after (rows
+//                                       1 or more; a row of marks is kFloodRowBytes)
 
 namespace kervo {
 
@@ -155,13 +157,15 @@ class Fill {
       }
       s = {s.y + dir, run.left, run.right, dir};
       // A run below a run with the same ends, the common case inside a shape, is filled without
-      // a look for its ends; it has no seeds but the row beyond.
-      for (;;) {
-        if (s.y < 0 || s.y >= kScreenHeight) return;
-        if (!same_ends(s.y, run)) break;
+      // a look for its ends; it has no seeds but the row beyond. Its bytes are those of the run
+      // it came from, and of its rows only the last can be past the bounds.
+      const int from = s.y;
+      while (s.y >= 0 && s.y < kScreenHeight && same_ends(s.y, run)) {
         fill(s.y, run);
         s.y += dir;
       }
+      if (s.y != from) take_row(s.y - dir);
+      if (s.y < 0 || s.y >= kScreenHeight) return;
       x = s.left;
     }
   }
@@ -205,7 +209,16 @@ class Fill {
     while (closed == 0 && end < kFloodRowBytes - 1) closed = ~unsigned{open(y, ++end)} & 0xFF;
     const int right = closed == 0 ? kScreenWidth - 1 : end * 8 + leftmost(closed) - 1;
     fill(y, {left, right});
+    take_row(y);
+    if (left >> 3 < first_) first_ = left >> 3;
+    if (right >> 3 > last_) last_ = right >> 3;
     return {left, right};
+  }
+
+  // The row of a filled run, in the bounds.
+  void take_row(int y) {
+    if (y < top_) top_ = y;
+    if (y > bottom_) bottom_ = y;
   }
 
   // The run's pixels of row y, marked and painted.
@@ -224,10 +237,6 @@ class Fill {
       s_.put(mark, static_cast<uint8_t>(s_.get(mark) | last_bits));
     }
     s_.paint(y, first, last, first_bits, last_bits);
-    if (y < top_) top_ = y;
-    if (y > bottom_) bottom_ = y;
-    if (first < first_) first_ = first;
-    if (last > last_) last_ = last;
   }
 
   // After dropped seeds: a seed for each run of open pixels above or below a filled one, in the
@@ -259,9 +268,7 @@ class Fill {
 
   // What the fill marked goes, so that the store is clear for the next fill.
   void clear_marks() {
-    for (int y = top_; y <= bottom_; ++y) {
-      s_.clear(mark_at(y, first_), static_cast<uint32_t>(last_ - first_ + 1));
-    }
+    if (bottom_ >= top_) s_.clear(mark_at(top_, first_), last_ - first_ + 1, bottom_ - top_ + 1);
   }
 
   Screen& s_;
@@ -287,7 +294,7 @@ void flood_fill(Screen& screen, FloodStore& store, int x, int y, int seeds = kFl
     return;
   }
   screen.reach(store.block);
-  if (fresh) screen.clear(0, kFloodMarkBytes);
+  if (fresh) screen.clear(0, kFloodRowBytes, kScreenHeight);
   flood::Fill<Screen>(screen, seeds).run(x, y);
 }
 

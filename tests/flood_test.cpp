@@ -49,7 +49,12 @@ class PictureScreen {
   void put32(uint32_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> 8 * i);
   }
-  void clear(uint32_t at, uint32_t n) { std::memset(bytes_ + at, 0, n); }
+  void clear(uint32_t at, int bytes, int rows) {
+    for (int r = 0; r < rows; ++r) {
+      std::memset(bytes_ + at + static_cast<uint32_t>(r) * kFloodRowBytes, 0,
+                  static_cast<size_t>(bytes));
+    }
+  }
 
  private:
   uint8_t& at(int x, int y) const { return p_[static_cast<size_t>(y * kW + x)]; }

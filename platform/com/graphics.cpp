@@ -57,6 +57,26 @@ void far_fill(uint16_t segment, uint32_t at, uint32_t n, uint8_t value) {
       : "a"(value), "r"(segment)
       : "memory");
 }
+// n bytes from `at` on in the segment `segment` set to 0, and n in each of the rows - 1 rows of
+// the flood fill's marks after (rows 1 or more), with ES set once; ES is then the program's
+// segment again, as DS. Nothing is pushed before the operands' last use: some are on the stack.
+void far_clear_rows(uint16_t segment, uint32_t at, uint32_t n, uint32_t rows) {
+  uint32_t di = 0, cx = 0;
+  asm volatile(
+      "movw %w[segment], %%es\n"
+      "1:\n\t"
+      "movl %[at], %%edi\n\t"
+      "movl %[n], %%ecx\n\t"
+      "rep stosb %%al, %%es:(%%edi)\n\t"
+      "addl %[row], %[at]\n\t"
+      "decl %[rows]\n\t"
+      "jnz 1b\n\t"
+      "pushw %%ds\n\t"
+      "popw %%es"
+      : [at] "+r"(at), [rows] "+r"(rows), "=&D"(di), "=&c"(cx)
+      : [n] "rm"(n), [segment] "rm"(segment), [row] "i"(kervo::kFloodRowBytes), "a"(0)
+      : "memory", "cc");
+}
 void far_write(uint16_t segment, uint32_t at, const uint8_t* from, uint32_t n) {
   asm volatile(
       "pushw %%es\n\t"
@@ -219,7 +239,9 @@ class FillScreen {
   void put(uint32_t at, uint8_t value) { *kervo::com::gs_at(at) = value; }
   uint32_t get32(uint32_t at) { return *kervo::com::gs_dword_at(at); }
   void put32(uint32_t at, uint32_t value) { *kervo::com::gs_dword_at(at) = value; }
-  void clear(uint32_t at, uint32_t n) { far_fill(block_, at, n, 0); }
+  void clear(uint32_t at, int bytes, int rows) {
+    far_clear_rows(block_, at, static_cast<uint32_t>(bytes), static_cast<uint32_t>(rows));
+  }
 
  private:
   uint16_t block_ = 0;
