@@ -137,51 +137,64 @@ class Fill {
   // Each run of open pixels that the seed's pixels meet, left to right. The row beyond the last
   // run is filled next without the stack: the common case of a run below a run.
   void fill_seed(Seed s) {
-    int x = s.left;
     for (;;) {
-      int c = x >> 3;
-      const int last = s.right >> 3;
-      unsigned here = open(s.y, c);
-      unsigned bits = here & (0xFFu >> (x & 7));
-      while (bits == 0 && c < last) bits = here = open(s.y, ++c);
-      if (bits == 0) return;
-      x = c * 8 + leftmost(bits);
-      if (x > s.right) return;
-      const Run run = fill_run(s.y, x, here);
-      if (s.dir == 0 || run.left < s.left || run.right > s.right) push_sides(s, run);
-      const int dir = s.dir == 0 ? 1 : s.dir;
-      x = run.right + 2;  // the pixel after the run is not open
-      if (x <= s.right) {
-        push_row(s.y + dir, run.left, run.right, dir);
-        continue;
+      // A run with the ends of the seed's pixels, the common case inside a shape, is filled
+      // without a look for them; it has no seeds but the row beyond. Its bytes are those of the
+      // run the seed came from, and of its rows only the last can be past the bounds.
+      if (s.dir != 0) {
+        const int from = s.y;
+        while (s.y >= 0 && s.y < kScreenHeight && same_ends(s.y, {s.left, s.right})) {
+          fill(s.y, {s.left, s.right});
+          s.y += s.dir;
+        }
+        if (s.y != from) take_row(s.y - s.dir);
+        if (s.y < 0 || s.y >= kScreenHeight) return;
       }
-      s = {s.y + dir, run.left, run.right, dir};
-      // A run below a run with the same ends, the common case inside a shape, is filled without
-      // a look for its ends; it has no seeds but the row beyond. Its bytes are those of the run
-      // it came from, and of its rows only the last can be past the bounds.
-      const int from = s.y;
-      while (s.y >= 0 && s.y < kScreenHeight && same_ends(s.y, run)) {
-        fill(s.y, run);
-        s.y += dir;
+      const Seed seed = s;
+      const int dir = seed.dir == 0 ? 1 : seed.dir;
+      bool beyond = false;
+      for (int x = seed.left; x <= seed.right;) {
+        int c = x >> 3;
+        const int last = seed.right >> 3;
+        unsigned here = open(seed.y, c);
+        unsigned bits = here & (0xFFu >> (x & 7));
+        while (bits == 0 && c < last) bits = here = open(seed.y, ++c);
+        if (bits == 0) break;
+        x = c * 8 + leftmost(bits);
+        if (x > seed.right) break;
+        const Run run = fill_run(seed.y, x, here);
+        if (seed.dir == 0 || run.left < seed.left || run.right > seed.right) {
+          push_sides(seed, run);
+        }
+        x = run.right + 2;  // the pixel after the run is not open
+        if (x <= seed.right) {
+          push_row(seed.y + dir, run.left, run.right, dir);
+        } else {
+          s = {seed.y + dir, run.left, run.right, dir};
+          beyond = true;
+        }
       }
-      if (s.y != from) take_row(s.y - dir);
-      if (s.y < 0 || s.y >= kScreenHeight) return;
-      x = s.left;
+      if (!beyond) return;
     }
   }
 
-  bool open_at(int y, int x) { return (open(y, x >> 3) & bit(x)) != 0; }
-  // Whether the run of open pixels through run.left in row y has the run's ends.
+  // Whether the run of open pixels through run.left in row y has the run's ends: the run's
+  // pixels open and those beside it not, a byte at a time, those in the bytes of the run with its
+  // own pixels.
   bool same_ends(int y, const Run& run) {
-    if (run.left > 0 && open_at(y, run.left - 1)) return false;
-    if (run.right < kScreenWidth - 1 && open_at(y, run.right + 1)) return false;
-    const int last = run.right >> 3;
-    unsigned want = 0xFFu >> (run.left & 7);
-    for (int c = run.left >> 3; c < last; ++c, want = 0xFF) {
-      if ((open(y, c) & want) != want) return false;
+    const int first = run.left >> 3, last = run.right >> 3;
+    if ((run.left & 7) == 0 && run.left > 0 && (open(y, first - 1) & 1) != 0) return false;
+    if ((run.right & 7) == 7 && run.right < kScreenWidth - 1 && (open(y, last + 1) & 0x80) != 0) {
+      return false;
     }
-    want &= 0xFFu << (7 - (run.right & 7));
-    return (open(y, last) & want) == want;
+    unsigned want = 0xFFu >> (run.left & 7), look = (want << 1 | want) & 0xFF;
+    for (int c = first; c < last; ++c, want = look = 0xFF) {
+      if ((open(y, c) & look) != want) return false;
+    }
+    const unsigned right_bits = 0xFFu << (7 - (run.right & 7)) & 0xFF;
+    want &= right_bits;
+    look &= right_bits >> 1 | right_bits;
+    return (open(y, last) & look) == want;
   }
 
   // The seeds beside a run that its seed's pixels do not cover, but the row beyond: with no row
