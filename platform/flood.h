@@ -9,7 +9,8 @@
 // the border colour bounds. Every pixel of the region takes the fill colour, those that held it
 // already among them; nothing outside the region changes. It goes by runs: a seed is a piece of
 // a row beside a run just filled, and the row the seed came from is looked at again only where
-// the run found reaches past the seed.
+// the run found reaches past the seed. A run with the ends of its seed, as most are inside a
+// shape, is filled without a look for them.
 //
 // Its limits, the same on both PCs:
 // - A seed off the screen or on the border colour fills nothing, and rings nothing.
@@ -234,7 +235,7 @@ class Fill {
     if (y > bottom_) bottom_ = y;
   }
 
-  // The run's pixels of row y, marked and painted.
+  // The run's pixels of row y, marked and painted. In line: it is most of a row's work.
   [[gnu::always_inline]] void fill(int y, const Run& run) {
     const int left = run.left, right = run.right;
     const int first = left >> 3, last = right >> 3;
