@@ -18,7 +18,10 @@
   // What tests and benchmarks read: frames put on the canvas, when, and how the run went.
   const state = window.kervoPage = {
     frames: 0, firstFrameMs: null, lastFrameMs: null, running: false, status: null,
-    messages: [], downloads: [],
+    messages: [],
+    // The downloads begun, each as its name and when (ms since the epoch, as files' times go),
+    // and how many are yet to begin.
+    downloads: [], downloadsWaiting: () => downloads.length,
     // How often the program has come to wait for input, and whether all it drew is on the canvas.
     settles: 0, painted: () => areas.length === 0,
     // The bells the program rang, and the tones that sounded for them.
@@ -239,15 +242,19 @@
 
   // ---- Files: downloads, the folder kept in IndexedDB, the list of saved pointers.
   // One download at a time, the next a while after the one before has started: WebKit keeps only
-  // the last of downloads started together (NAME.xbm and NAME_mask.xbm).
+  // the last of downloads begun in one task (NAME.xbm and NAME_mask.xbm), and the page is told
+  // nothing of a download's progress to wait for. Measured in WebKitGTK 2.50: begun in one task
+  // the first was lost in 5 runs of 5, by setTimeout 0 in 4 of 5; 1, 5 or 10 ms apart both came
+  // in 20 runs of 20. A second is far beyond that on a machine however busy.
   const DOWNLOAD_GAP_MS = 1000;
-  const downloads = [];
+  const downloads = [];  // not begun yet
+  let spacing = false;
   function download(name, bytes) {
     downloads.push([name, bytes]);
-    if (downloads.length === 1) startDownload();
+    if (!spacing) startDownload();
   }
   function startDownload() {
-    const [name, bytes] = downloads[0];
+    const [name, bytes] = downloads.shift();
     const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
     const a = document.createElement('a');
     a.href = url;
@@ -256,9 +263,10 @@
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-    state.downloads.push(name);
+    state.downloads.push([name, Date.now()]);
+    spacing = true;
     setTimeout(() => {
-      downloads.shift();
+      spacing = false;
       if (downloads.length > 0) startDownload();
     }, DOWNLOAD_GAP_MS);
   }
@@ -1163,7 +1171,7 @@
   }
 
   // ---- Offline: the service worker keeps the site's files, so that a visit starts without the
-  // server; a new version it finds is the one the next visit starts from.
+  // server; while the server answers, a visit is the version it serves.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }

@@ -40,21 +40,89 @@ class Selenium:
     def perform_actions(self, sources):
         self._driver.execute(Command.W3C_ACTIONS, {'actions': sources})
 
-    def set_window_size(self, width, height):
-        self._driver.set_window_size(width, height)
-        # WebKit's window takes its size from the X server after the driver has answered; a
-        # window that cannot be as small keeps its least size.
-        end = time.monotonic() + 2
-        while time.monotonic() < end and self._driver.execute_script(
-                'return [outerWidth, outerHeight];') != [width, height]:
-            time.sleep(0.02)
-
     def quit(self):
         try:
             self._driver.quit()
         finally:
             for undo in self._cleanup:
                 undo()
+
+
+# In the page: its time origin, how many downloads it has yet to begin, and those it has begun.
+DOWNLOADS_BEGUN = '''
+    return window.kervoPage ? [performance.timeOrigin, kervoPage.downloadsWaiting(),
+                               kervoPage.downloads] : [performance.timeOrigin, 0, []];'''
+# In the page: the window's place and size and the page's, in CSS pixels.
+SIZES = 'return [screenX, screenY, outerWidth, outerHeight, innerWidth, innerHeight];'
+# In the page: done at its next frame, whose rendering runs the resize handlers first.
+NEXT_FRAME = 'requestAnimationFrame(() => arguments[arguments.length - 1]());'
+
+
+class WebKit(Selenium):
+    """MiniBrowser's window on an X server of its own. For each download MiniBrowser adds a row
+    to a bar above its toolbar, which takes that much of the page's height until it is closed:
+    the canvas moves, a window meant for 2x shows 1x, and a point low in the page lands on the
+    bar. So before the page is used every download it has begun must be on disk and the bar
+    closed again; and a new size is the page's once the page has taken it."""
+
+    def __init__(self, driver, root_pid, cleanup, display, downloads):
+        super().__init__('webkit', driver, root_pid, cleanup, display)
+        self.downloads = pathlib.Path(downloads)
+        # The height of the toolbar above the page (the window has no frame), taken with no bar.
+        self.toolbar = None
+        # The page, by its time origin, and how many of its downloads were seen on disk.
+        self._seen = (None, 0)
+        # The rows of the bar: downloads begun since it was last closed.
+        self._rows = 0
+
+    def until(self, what, done, timeout=10):
+        end = time.monotonic() + timeout
+        while not done():
+            if time.monotonic() > end:
+                raise TimeoutError("WebKit's window: timed out waiting for " + what)
+            time.sleep(0.01)
+
+    def page_fits(self):
+        _, _, ow, oh, iw, ih = self._driver.execute_script(SIZES)
+        return [iw, ih] == [ow, oh - self.toolbar]
+
+    def set_window_size(self, width, height):
+        self.steady()
+        self._driver.set_window_size(width, height)
+        # The window takes its size from the X server after the driver has answered, and the page
+        # after that; a window that cannot be as small keeps its least size.
+        end = time.monotonic() + 2
+        while time.monotonic() < end and self._driver.execute_script(SIZES)[2:] != [
+                width, height, width, height - self.toolbar]:
+            time.sleep(0.01)
+        self.steady()
+        self._driver.execute_async_script(NEXT_FRAME)
+
+    def steady(self):
+        """Waits for the page's downloads to be on disk, then closes the bar they opened."""
+        self.until('the page to begin its downloads',
+                   lambda: self._driver.execute_script(DOWNLOADS_BEGUN)[1] == 0)
+        origin, _, begun = self._driver.execute_script(DOWNLOADS_BEGUN)
+        seen = self._seen[1] if self._seen[0] == origin else 0
+        # MiniBrowser adds a download's row to the bar as the download starts, before it writes
+        # the file; the file's time is the kernel's coarse clock, a few ms behind the page's.
+        for name, ms in begun[seen:]:
+            path = self.downloads / name
+            self.until(f'{name} on disk',
+                       lambda: path.exists() and path.stat().st_mtime_ns / 1e6 > ms - 50)
+        self._seen = (origin, len(begun))
+        self._rows += len(begun) - seen
+        # The bar is there: it goes only by its Close button. (Only the page's size tells where it
+        # ends, so a second tab's bar of tabs would be taken for part of it.)
+        if self._rows:
+            self.until('the bar of downloads to take its room', lambda: not self.page_fits())
+            # Its Close button is at the right, halfway down the bar, which is above the toolbar.
+            sx, sy, ow, oh, _, ih = self._driver.execute_script(SIZES)
+            x_tool(self, ['mousemove', str(sx + ow - 48),
+                          str(sy + (oh - ih - self.toolbar) // 2), 'click', '1'])
+            self.until('the bar of downloads to close', self.page_fits)
+            self._rows = 0
+            self._driver.execute_async_script(NEXT_FRAME)
 
 
 def chromium(downloads, block_site_data, proxy, scale):
@@ -147,10 +215,15 @@ def webkit(downloads, block_site_data, proxy, scale):
         raise
     # A file for an <input type=file> is on this machine: selenium must not upload it.
     d._is_remote = False
+    w = WebKit(d, service.process.pid,
+               [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
+               x.display, downloads)
     d.set_window_size(1280, 1000)
-    return Selenium('webkit', d, service.process.pid,
-                    [service.stop, x.stop, lambda: shutil.rmtree(home, ignore_errors=True)],
-                    x.display)
+    # The page has the window's width once it has its new size; there is no bar yet.
+    w.until("the first page to take the window's size",
+            lambda: d.execute_script(SIZES)[2:5] == [1280, 1000, 1280])
+    w.toolbar = 1000 - d.execute_script(SIZES)[5]
+    return w
 
 
 def start(engine, downloads, block_site_data=False, proxy=None, scale=1):
@@ -161,6 +234,13 @@ def start(engine, downloads, block_site_data=False, proxy=None, scale=1):
         downloads, block_site_data, proxy, scale)
     d.set_script_timeout(120)
     return d
+
+
+def steady(d):
+    """Waits until the page is as the next input or look takes it: in WebKit, with no bar of
+    downloads above it and its window's size taken (WebKit.steady)."""
+    if d.engine == 'webkit':
+        d.steady()
 
 
 def set_viewport(d, width, height):
@@ -222,10 +302,9 @@ def x_mouse(d, points, press, button):
                              true);
         }
         return [screenX, screenY + outerHeight - innerHeight, kervoXSeen[0]];''')
-    env = {**os.environ, 'DISPLAY': d.display}
 
     def x_events(args, done, what):
-        subprocess.run(['xdotool', *args], check=True, env=env)
+        x_tool(d, args)
         end = time.monotonic() + 5
         while not done(d.execute_script('return kervoXSeen;')):
             if time.monotonic() > end:
@@ -240,6 +319,10 @@ def x_mouse(d, points, press, button):
         seen = d.execute_script('return kervoXSeen[0];')
         x_events(['mouse' + press, str({'left': 1, 'middle': 2, 'right': 3}[button])],
                  lambda got: got[0] > seen, 'mouse' + press)
+
+
+def x_tool(d, args):
+    subprocess.run(['xdotool', *args], check=True, env={**os.environ, 'DISPLAY': d.display})
 
 
 def cpu_seconds(d):

@@ -118,6 +118,7 @@ class Page:
         return self.js('return window.kervoPage && window.kervoPage[arguments[0]];', key)
 
     def load(self, path='', running=True):
+        engines.steady(self.d)
         self.d.get(self.base + path)
         self.wait_loaded(running)
 
@@ -152,6 +153,7 @@ class Page:
 
     def mouse(self, kind, x, y, button='none', buttons=0, page_xy=None, canvas='screen'):
         """A move, press or release at the canvas's pixel (x, y) or at page_xy in the viewport."""
+        engines.steady(self.d)
         px, py = page_xy or self.to_page(x, y, canvas)
         engines.mouse(self.d, kind, px, py, button, buttons)
 
@@ -338,7 +340,9 @@ def downloaded(name, timeout=10.0):
     return path.read_bytes()
 
 
-def clear_downloads():
+def clear_downloads(page):
+    """Empties the folder of downloads, once every download the page has begun is in it."""
+    engines.steady(page.d)
     for f in DOWNLOADS.iterdir():
         f.unlink()
 
@@ -397,7 +401,7 @@ def test_companion(page):
                             ('nasm', ['road.asm'], True), ('masm', ['road.inc'], True),
                             ('pascal', ['road.pas'], True), ('basic', ['road.bas'], True),
                             ('com', ['SHOW.COM'], True), ('png', ['road.png'], False)]:
-        clear_downloads()
+        clear_downloads(page)
         page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();', fmt)
         if fmt == 'com':
             args = ['com', 'road.msh', '--hotspot', '5,0', '-o', names[0]]
@@ -502,7 +506,7 @@ def test_stray_clicks(page):
     animation, both buttons in the grid: none saves early, paints or ends the editor."""
     page.load()
     page.click(207, 157)
-    clear_downloads()
+    clear_downloads(page)
     page.click(20, 33)
     page.click(40, 63)
     page.type('ab')
@@ -767,7 +771,7 @@ def test_exports_together(page):
         page.js('document.querySelector(`#saved .include[value="${arguments[0]}"]`).click();', name)
     page.js('document.querySelector("#saved .name").click();')
     for fmt, name in [('c', 'pointers.h'), ('nasm', 'pointers.asm'), ('basic', 'pointers.bas')]:
-        clear_downloads()
+        clear_downloads(page)
         page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();', fmt)
         want = desktop('kervo-msh', ['export', 'arrow.msh', 'hourglass.msh', '--format', fmt,
                                      '--hotspot', 'arrow=' + hot['arrow'],
@@ -805,7 +809,7 @@ def test_exports_together(page):
             args += ['--name', 'arrow']
         desktop('kervo-msh', args, work)
         if fmt != 'xbm':
-            clear_downloads()
+            clear_downloads(page)
             page.js('document.querySelector(`button[data-format="${arguments[0]}"]`).click();',
                     fmt)
             if downloaded(name) != (work / name).read_bytes():
@@ -952,7 +956,7 @@ def test_site_data_blocked(page):
     file by the picker."""
     with another_browser(page.base, block_site_data=True) as p:
         p.load()
-        clear_downloads()
+        clear_downloads(p)
         save_as(p, 'nokeep')
         downloaded('nokeep.msh')
         if p.status_text().count('not kept') != 1:
@@ -1022,7 +1026,7 @@ def test_tabs_without_locks(page):
         save_as(p, 'fromC')
         wait('fromC.msh to be kept', lambda: 'fromC.msh' in kept_names(p))
         p.d.switch_to.window(first)
-        clear_downloads()
+        clear_downloads(p)
         save_as(p, 'late')
         downloaded('late.msh')
         wait('the first tab to say it lost the folder',
@@ -1406,7 +1410,7 @@ def test_work_in_a_folder(page):
         want = ['folder-broken.msh', 'hand.msh', 'other.msh']
         wait('the folder\'s pointers listed', lambda: folder_listed(p) == want)
 
-        clear_downloads()
+        clear_downloads(p)
         perform(p, save_script('infolder'))
         saved = (EXPECTED / 'infolder.msh').read_bytes()
         wait('the save said', lambda: 'Saved infolder.msh in the folder work' in p.status_text())
@@ -1490,7 +1494,7 @@ def test_folder_asked_again(page):
                 if folder_listed(p) or 'asks again' not in folder_text(p) or \
                         not p.d.find_element(By.ID, 'folder-allow').is_displayed():
                     fail(f'{answer}: a later visit took up the folder: {folder_text(p)!r}')
-                clear_downloads()
+                clear_downloads(p)
                 name = 'waiting' + answer
                 save_as(p, name)
                 wait('the save to be said', lambda: f'Could not write {name}.msh in the folder '
@@ -1535,7 +1539,7 @@ def test_folder_trouble(page):
                  'the folder is gone (moved or removed)')]:
             p.d.execute_async_script('Promise.resolve((() => {' + trouble + '})())'
                                      '.then(arguments[arguments.length - 1]);')
-            clear_downloads()
+            clear_downloads(p)
             save_as(p, name)
             wait(f'{name}: the trouble said', lambda: f'Could not write {name}.msh in the folder '
                  f'work: {why}. It is downloaded and kept in this browser.' in p.status_text())
@@ -1562,7 +1566,7 @@ def test_folder_only_where_the_browser_has_it(page):
     text = page.js('return document.querySelector("aside").innerText;')
     if 'Work in a folder' in text or 'Allow again' in text:
         fail('the page offers a folder the browser cannot give it')
-    clear_downloads()
+    clear_downloads(page)
     save_as(page, 'nofolder')
     downloaded('nofolder.msh')
     if page.js('return document.getElementById("message").innerText.trim();') != \
