@@ -1186,31 +1186,38 @@ def worker_caches(page):
 
 
 def test_offline(page):
-    """The service worker keeps the site: a new version is the one the visit after the one that
-    found it starts from, its cache in place of the old one; a visit with the server gone starts."""
+    """The service worker keeps the site: the visit after a new version is published is that
+    version, its page and its script alike, and its cache takes the old one's place; a visit with
+    the server gone starts from it."""
     with own_site('offline') as (root, server), \
             another_browser(f'http://127.0.0.1:{server.server_address[1]}/') as p:
         p.load()
         wait('the service worker to take the page', lambda: p.js(
             'return !!navigator.serviceWorker.controller;'), 15)
         old = worker_caches(p)
-        worker = root / 'service-worker.js'
-        worker.write_text(worker.read_text().replace("const VERSION = '", "const VERSION = 'new"))
-        (root / 'index.html').write_text((root / 'index.html').read_text().replace(
-            '<main>', '<main data-version="new">'))
+        # A new build: another page, script and worker's version.
+        for name, old_text, new_text in [
+                ('service-worker.js', "const VERSION = '", "const VERSION = 'new"),
+                ('index.html', '<main>', '<main data-version="new">'),
+                ('page.js', "'use strict';", "'use strict';\nwindow.kervoVersion = 'new';")]:
+            f = root / name
+            f.write_text(f.read_text().replace(old_text, new_text, 1))
+        version = lambda: p.js('return [document.querySelector("main").dataset.version || null, '
+                               'window.kervoVersion || null];')
         p.load()
-        wait('the new version to take over', lambda: [c[:9] for c in worker_caches(p)] == ['kervo-new'], 15)
-        p.load()
-        if p.js('return document.querySelector("main").dataset.version;') != 'new':
-            fail('the visit after the new version was found is not the new version')
-        now = worker_caches(p)
-        if len(old) != 1 or len(now) != 1 or not now[0].startswith('kervo-new'):
-            fail(f'the caches were {old}, and are {now} after the new version')
+        if version() != ['new', 'new']:
+            fail(f'the visit after a new version was published has page and script {version()}')
+        wait("the new version's cache to take the old one's place",
+             lambda: [c[:9] for c in worker_caches(p)] == ['kervo-new'], 15)
+        if len(old) != 1 or old[0].startswith('kervo-new'):
+            fail(f'before the new version the caches were {old}')
         server.shutdown()
         server.server_close()
         p.load('?open=hand.msh')
-        if p.js('return document.getElementById("pointer").innerText;') != 'Pointer: hand.msh':
-            fail('with the server gone the page did not open hand.msh')
+        if p.js('return document.getElementById("pointer").innerText;') != 'Pointer: hand.msh' \
+                or version() != ['new', 'new']:
+            fail(f'with the server gone the page did not open hand.msh in the new version: '
+                 f'{version()}')
 
 
 def test_installable(page):
