@@ -3,8 +3,9 @@
 # (scripts/web.sh) and four builds, and runs ctest in each. Every stage of testing is a ctest
 # test with a label (tests/stages.cmake); each build runs the suites (unit) and the stages it is
 # the build for:
-#   normal         the real window under Xvfb, the page in Chromium and Firefox, SHOW.COM (with
-#                  and without a mouse driver) and KERVO.COM in DOSBox, the install and the soak
+#   normal         the real window under Xvfb, the page in Chromium, Firefox and WebKit, SHOW.COM
+#                  (with and without a mouse driver) and KERVO.COM in DOSBox, the install and the
+#                  soak
 #   sanitize       none: the suites under AddressSanitizer and UndefinedBehaviorSanitizer
 #   release-gcc    the Debian package and the packager's fortify level (Release, -O3, GCC), and
 #                  the release built twice and compared byte for byte

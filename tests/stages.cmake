@@ -3,9 +3,8 @@
 #   unit     besides the suites: the folders' include rules (layout) and what scripts/run.sh
 #            installs
 #   window   the real window under Xvfb (tests/window/run.sh)
-#   page     the page in Chromium and in Firefox (tests/web/run.sh), a stage each, on the
+#   page     the page in Chromium, Firefox and WebKit (tests/web/run.sh), a stage each, on the
 #            Emscripten build that KERVO_WEB_BUILD names (scripts/web.sh build makes build-web)
-#   webkit   the same page test in WebKit, apart until it runs steadily
 #   dos      SHOW.COM with and without a mouse driver, and KERVO.COM, in DOSBox (tests/dos/)
 #   install  the install (tests/install/run.sh)
 #   package  the Debian package of a Release build, and the packager's fortify level
@@ -62,14 +61,10 @@ set(no_page "${no_window}")
 if(NOT KERVO_WEB_BUILD)
   set(no_page "no Emscripten build of the page given (scripts/web.sh build makes build-web): configure with -DKERVO_WEB_BUILD=THAT_FOLDER")
 endif()
-foreach(engine chromium firefox)
+foreach(engine chromium firefox webkit)
   kervo_stage(page.${engine} page 900 "${no_page}" ${src}/tests/web/run.sh ${KERVO_WEB_BUILD} ${bin}
               ${engine})
 endforeach()
-# WebKit's own label: its driver's window and the X server's mouse are not yet steady enough for
-# the test command, where a run in three or four fails a test or two.
-kervo_stage(page.webkit webkit 900 "${no_page}" ${src}/tests/web/run.sh ${KERVO_WEB_BUILD} ${bin}
-            webkit)
 
 kervo_stage(dos.show_com dos 900 "" ${src}/tests/dos/run.sh ${bin})
 kervo_stage(dos.no_driver dos 300 "" ${src}/tests/dos/no_driver.sh ${bin})
