@@ -72,6 +72,15 @@ def cpu_percent(d, seconds, during=None):
     return 100 * (engines.cpu_seconds(d) - t0) / (time.monotonic() - w0)
 
 
+def at_rest(d, most=30.0):
+    """Waits until the browser has spent under 5% of a core over a second; the seconds it took."""
+    w0 = time.monotonic()
+    while cpu_percent(d, 1) >= 5:
+        if time.monotonic() - w0 > most:
+            raise RuntimeError(f'the browser is not at rest after {most} s')
+    return time.monotonic() - w0 - 1
+
+
 def spread(values, unit, digits=1):
     return (f'{statistics.median(values):.{digits}f}{" " + unit if unit else ""} '
             f'({min(values):.{digits}f}-{max(values):.{digits}f})')
@@ -122,12 +131,14 @@ def measure(engine, base, shot):
             wait(d, CHANGED, x - 4, y - 4)
             f['clicks'].append(d.execute_script('return kervoPage.lastFrameMs - window.benchUp;'))
 
-        # The browser on an empty page, then on the page: what the page adds to it.
+        # The browser on an empty page, then on the page: what the page adds to it. WebKit works on
+        # for seconds after each load, with the keyboard test's small module too: the load's
+        # work, which is not the page's idling, so each waits for the browser to come to rest.
         d.get('about:blank')
-        time.sleep(1)
+        at_rest(d)
         f['blank'] = [cpu_percent(d, 10 / 3) for _ in range(3)]
         start(d, base)
-        time.sleep(1)
+        f['settle'] = [at_rest(d)]
         f['idle'] = [cpu_percent(d, 10 / 3) for _ in range(3)]
 
         # The same moves over the side panel, where the page does nothing with them: what the
@@ -183,7 +194,10 @@ def main():
     row(f'navigation -> first frame on the canvas, ms, {REPS} loads', 'first', 'under 300')
     row(f'click to pixel: pointer release -> the cell\'s pixel changed on the canvas, ms, '
         f'{REPS * 4} clicks', 'clicks', 'within 16.7 (one frame)')
-    row('CPU of the browser while the page is idle, % of a core, 3 x 3.3 s', 'idle', 'under 1')
+    row('after the load, until the browser is at rest (under 5% of a core over a second), s',
+        'settle', '')
+    row('CPU of the browser while the page is idle after that, % of a core, 3 x 3.3 s', 'idle',
+        'under 1')
     row('the same on an empty page (the browser\'s own), % of a core', 'blank', '')
     row('CPU of the browser while the pointer moves, 100 moves/s, % of a core, 3 x 3 s',
         'moving', '')
