@@ -116,13 +116,29 @@ class WebKit(Selenium):
         # ends, so a second tab's bar of tabs would be taken for part of it.)
         if self._rows:
             self.until('the bar of downloads to take its room', lambda: not self.page_fits())
-            # Its Close button is at the right, halfway down the bar, which is above the toolbar.
-            sx, sy, ow, oh, _, ih = self._driver.execute_script(SIZES)
-            x_tool(self, ['mousemove', str(sx + ow - 48),
-                          str(sy + (oh - ih - self.toolbar) // 2), 'click', '1'])
-            self.until('the bar of downloads to close', self.page_fits)
+            self.until('the bar of downloads to close', self.close_bar, timeout=20)
             self._rows = 0
             self._driver.execute_async_script(NEXT_FRAME)
+
+    def close_bar(self):
+        """Presses the bar's Close button; whether the page then has its whole height again."""
+        # The button is at the right, halfway down the bar, which is above the toolbar. A press
+        # once left the bar open, its height no longer the one the press went by: the press
+        # waits for the page's height to hold from one frame to the next, and is made again
+        # where the bar then is until it closes.
+        ih = None
+        while ih != self._driver.execute_script(SIZES)[5]:
+            ih = self._driver.execute_script(SIZES)[5]
+            self._driver.execute_async_script(NEXT_FRAME)
+        sx, sy, ow, oh, _, ih = self._driver.execute_script(SIZES)
+        x_tool(self, ['mousemove', str(sx + ow - 48), str(sy + (oh - ih - self.toolbar) // 2),
+                      'click', '1'])
+        end = time.monotonic() + 1
+        while time.monotonic() < end:
+            if self.page_fits():
+                return True
+            time.sleep(0.01)
+        return False
 
 
 def chromium(downloads, block_site_data, proxy, scale):
