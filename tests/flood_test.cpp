@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/pc/flood_bytes.h"
 #include "tests/support.h"
 
 namespace kervo::test {
@@ -22,10 +23,10 @@ constexpr int kW = kScreenWidth, kH = kScreenHeight;
 using Picture = std::vector<uint8_t>;  // a pixel value a byte, row by row
 
 // A picture of the test's own as the fill's screen, its store in the machine's far memory.
-class PictureScreen {
+class PictureScreen : public FloodBytes {
  public:
   PictureScreen(Machine& m, Picture& p, int border, int colour)
-      : m_(m), p_(p), border_(border), colour_(colour) {}
+      : FloodBytes(m), p_(p), border_(border), colour_(colour) {}
   uint8_t border(int y, int column) const {
     unsigned bits = 0;
     for (int x = column * 8; x < column * 8 + 8; ++x) bits = bits << 1 | (at(x, y) == border_);
@@ -40,28 +41,11 @@ class PictureScreen {
       }
     }
   }
-  void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kFloodStoreBytes); }
-  uint8_t get(uint32_t at) const { return bytes_[at]; }
-  void put(uint32_t at, uint8_t value) { bytes_[at] = value; }
-  uint32_t get32(uint32_t at) const {
-    return bytes_[at] | bytes_[at + 1] << 8 | bytes_[at + 2] << 16 | uint32_t{bytes_[at + 3]} << 24;
-  }
-  void put32(uint32_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> 8 * i);
-  }
-  void clear(uint32_t at, int bytes, int rows) {
-    for (int r = 0; r < rows; ++r) {
-      std::memset(bytes_ + at + static_cast<uint32_t>(r) * kFloodRowBytes, 0,
-                  static_cast<size_t>(bytes));
-    }
-  }
 
  private:
   uint8_t& at(int x, int y) const { return p_[static_cast<size_t>(y * kW + x)]; }
-  Machine& m_;
   Picture& p_;
   const int border_, colour_;
-  uint8_t* bytes_ = nullptr;
 };
 
 // What the fill must leave: the picture with the 4-connected region of the seed that the border

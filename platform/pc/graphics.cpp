@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/flood.h"
+#include "platform/pc/flood_bytes.h"
 #include "platform/pc/machine.h"
 
 using kervo::machine;
@@ -20,10 +21,13 @@ static_assert(std::endian::native == std::endian::little ||
               std::endian::native == std::endian::big);
 
 // The framebuffer as the flood fill sees it, its store in the machine's far memory.
-class FillScreen {
+class FillScreen : public kervo::FloodBytes {
  public:
   FillScreen(kervo::Machine& m, int border)
-      : m_(m), border_(static_cast<uint64_t>(border & 0x0F)), colour_(m.graphics.fill_colour()) {}
+      : FloodBytes(m),
+        m_(m),
+        border_(static_cast<uint64_t>(border & 0x0F)),
+        colour_(m.graphics.fill_colour()) {}
   // Eight pixels at once: each holds 4 bits, so a byte that equals the border has none set after
   // the exclusive or; its lowest bit becomes 1, and the multiply gathers those bits, the leftmost
   // pixel's into bit 7.
@@ -42,27 +46,11 @@ class FillScreen {
                     last * 8 + kervo::flood::rightmost(last_bits), y},
                    colour_);
   }
-  void reach(uint16_t block) { bytes_ = m_.far.at(block, 0, kervo::kFloodStoreBytes); }
-  uint8_t get(uint32_t at) const { return bytes_[at]; }
-  void put(uint32_t at, uint8_t value) { bytes_[at] = value; }
-  uint32_t get32(uint32_t at) const {
-    return bytes_[at] | bytes_[at + 1] << 8 | bytes_[at + 2] << 16 | uint32_t{bytes_[at + 3]} << 24;
-  }
-  void put32(uint32_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> 8 * i);
-  }
-  void clear(uint32_t at, int bytes, int rows) {
-    for (int r = 0; r < rows; ++r) {
-      std::memset(bytes_ + at + static_cast<uint32_t>(r) * kervo::kFloodRowBytes, 0,
-                  static_cast<size_t>(bytes));
-    }
-  }
 
  private:
   kervo::Machine& m_;
   const uint64_t border_;
   const int colour_;
-  uint8_t* bytes_ = nullptr;
 };
 
 }  // namespace
