@@ -239,6 +239,19 @@
     b.addEventListener('click', action);
     return b;
   }
+  // A pointer's name in a list: a click chooses it for kervo-msh.
+  function nameLink(name, onChoose) {
+    const a = document.createElement('a');
+    a.className = 'name';
+    a.href = '#';
+    a.textContent = name;
+    a.title = 'Check and export this pointer';
+    a.addEventListener('click', (e) => {
+      e.preventDefault();
+      onChoose();
+    });
+    return a;
+  }
 
   // ---- Files: downloads, the folder kept in IndexedDB, the list of saved pointers.
   // One download at a time, the next a while after the one before has started: WebKit keeps only
@@ -354,16 +367,7 @@
       include.value = name;
       include.title = 'Put this pointer in the one table file of those ticked';
       include.setAttribute('aria-label', 'include ' + name);
-      const label = document.createElement('a');
-      label.className = 'name';
-      label.href = '#';
-      label.textContent = name;
-      label.title = 'Check and export this pointer';
-      label.addEventListener('click', (e) => {
-        e.preventDefault();
-        choose(SAVED, name);
-      });
-      li.append(include, label,
+      li.append(include, nameLink(name, () => choose(SAVED, name)),
                 button('Open', () => openBytes(name, FS.readFile(SAVED + '/' + name))),
                 button('Download', () => download(name, FS.readFile(SAVED + '/' + name))),
                 button('Remove', () => {
@@ -1042,19 +1046,11 @@
       list.replaceChildren();
       for (const name of names.sort()) {
         const li = document.createElement('li');
-        const label = document.createElement('a');
-        label.className = 'name';
-        label.href = '#';
-        label.textContent = name;
-        label.title = 'Check and export this pointer';
-        label.addEventListener('click', (e) => {
-          e.preventDefault();
-          readFromFolder(name).then((bytes) => {
-            writingIn(OPENED, () => FS.writeFile(OPENED + '/' + name, bytes));
-            choose(OPENED, name);
-          }, () => {});
-        });
-        li.append(label, button('Open', () => readFromFolder(name).then(
+        const pick = () => readFromFolder(name).then((bytes) => {
+          writingIn(OPENED, () => FS.writeFile(OPENED + '/' + name, bytes));
+          choose(OPENED, name);
+        }, () => {});
+        li.append(nameLink(name, pick), button('Open', () => readFromFolder(name).then(
           (bytes) => openBytes(name, bytes), () => {})));
         list.append(li);
       }
