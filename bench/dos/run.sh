@@ -26,8 +26,8 @@ need_tools dosbox nasm
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-nasm -f bin "$here/timing.asm" -o "$work/TIMING.COM"
-nasm -f bin -DSTART_ONLY "$here/timing.asm" -o "$work/START.COM"
+nasm -f bin -i "$root/tests/dos/" "$here/timing.asm" -o "$work/TIMING.COM"
+nasm -f bin -i "$root/tests/dos/" -DSTART_ONLY "$here/timing.asm" -o "$work/START.COM"
 
 # One run: the loader $2 with the arguments $3 at $1 cycles; its BENCH.TXT to $4.
 run() {

@@ -14,15 +14,20 @@
 ; is the mouse driver's button status (33h function 3) made to say pressed once at the cell, then
 ; released there. The last step, Alt+X, ends the editor.
 ; With -DSTART_ONLY the only step is Alt+X: the start alone.
-; nasm -f bin [-DSTART_ONLY] timing.asm -o TIMING.COM
+; nasm -f bin -i tests/dos/ [-DSTART_ONLY] bench/dos/timing.asm -o TIMING.COM
 
         cpu 386
         org 100h
+%include "exec.inc"
+
+; The time of the EXEC, which the start is counted from.
+%macro stamp_exec 0
+        call now
+        mov [exec_at], edx
+%endmacro
 
 start:  mov sp, stack_top
-        mov ah, 4Ah             ; keep only the loader
-        mov bx, (the_end - $$ + 100h + 15) / 16
-        int 21h
+        exec_keep (the_end - $$ + 100h + 15) / 16 ; only the loader
 
         mov al, 34h             ; channel 0, mode 2, the same divisor (65536)
         out 43h, al
@@ -52,25 +57,7 @@ start:  mov sp, stack_top
         mov dx, hook33
         int 21h
 
-        mov [params + 4], cs
-        mov [params + 8], cs
-        mov [params + 12], cs
-        mov [saved_sp], sp
-        push ds
-        pop es
-        call now
-        mov [exec_at], edx
-        mov bx, params
-        mov dx, program
-        mov ax, 4B00h
-        int 21h
-        cli
-        mov ax, cs
-        mov ds, ax
-        mov es, ax
-        mov ss, ax
-        mov sp, [saved_sp]
-        sti
+        exec_run program, stamp_exec
 
         push ds                 ; the vectors and the PIT's mode back
         lds dx, [bios16]
@@ -352,12 +339,7 @@ driver33:      dd 0
 
 program:       db "KERVO.COM", 0
 bench_name:    db "BENCH.TXT", 0
-fcb:           times 16 db 0
-params:        dw 0
-               dw 80h, 0
-               dw fcb, 0
-               dw fcb, 0
-saved_sp:      dw 0
+        exec_data 80h               ; the command tail: the loader's own
 text:          times 160 db 0
 
         align 2

@@ -16,16 +16,16 @@
 ;                   program
 ; DOS's stand-ins: 1Bh notes the break; 23h ends the program (RETF with CF set); 24h prints
 ; "Abort, Retry, Fail?" and aborts.
-; nasm -f bin [-DLEAVE=KB] [-DEVENTS] [-DPROGRAM='"NAME.COM"'] dos_rules.asm -o RULES.COM
+; nasm -f bin -i tests/dos/ [-DLEAVE=KB] [-DEVENTS] [-DPROGRAM='"NAME.COM"']
+;      tests/dos/dos_rules.asm -o RULES.COM
 
         cpu 386
         org 100h
+%include "exec.inc"
 
 start:  mov sp, stack_top
         mov [cs_copy], cs
-        mov ah, 4Ah             ; keep only the loader
-        mov bx, (the_end - $$ + 100h + 15) / 16
-        int 21h
+        exec_keep (the_end - $$ + 100h + 15) / 16 ; only the loader
 %ifdef LEAVE
         mov ah, 48h             ; fails, with the largest block in BX
         mov bx, 0FFFFh
@@ -91,29 +91,8 @@ vectors_set:
         int 21h
 no_stderr:
 
-        mov [params + 4], cs    ; the command tail (the loader's own) and the FCBs are ours
-        mov [params + 8], cs
-        mov [params + 12], cs
-        mov [saved_sp], sp
-        push ds
-        pop es
-        mov bx, params
-        mov dx, program
-        mov ax, 4B00h           ; load and run
-        int 21h
-        cli                     ; DOS 2 gives back no registers but CS:IP
-        mov ax, cs
-        mov ds, ax
-        mov es, ax
-        mov ss, ax
-        mov sp, [saved_sp]
-        sti
-        mov byte [status], 0FFh ; 255 when the program could not be run
-        jc ran
-        mov ah, 4Dh
-        int 21h
-        mov [status], al
-ran:
+        exec_run program
+        exec_status status
         mov bx, [stderr_copy]
         or bx, bx
         jz stderr_back
@@ -418,13 +397,8 @@ stand_ins:     db 1Bh
                dw command_critical
                db 0
 cs_copy:       dw 0
-fcb:           times 16 db 0
-params:        dw 0                 ; the environment: the loader's
-               dw 80h, 0            ; the command tail: the loader's own
-               dw fcb, 0
-               dw fcb, 0
+        exec_data 80h               ; the command tail: the loader's own
 saved:         times 3 dd 0
-saved_sp:      dw 0
 stderr_copy:   dw 0
 break_before:  db 0
 status:        db 0

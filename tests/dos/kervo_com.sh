@@ -295,13 +295,13 @@ for name in "${scenarios[@]}"; do
   run="KERVO $(echo "$file" | tr '[:lower:]' '[:upper:]')"
   if [ -n "${loaders[$name]+set}" ]; then
     # shellcheck disable=SC2086
-    nasm -f bin ${loaders[$name]} -DPROGRAM='"KERVO.COM"' "$here/no_driver.asm" \
+    nasm -f bin -i "$here/" ${loaders[$name]} -DPROGRAM='"KERVO.COM"' "$here/no_driver.asm" \
       -o "$dir/dos/NODRV.COM"
     run=NODRV
   fi
   if [ -n "${rules[$name]+set}" ]; then
     # shellcheck disable=SC2086
-    nasm -f bin ${rules[$name]} "$here/dos_rules.asm" -o "$dir/dos/RULES.COM"
+    nasm -f bin -i "$here/" ${rules[$name]} "$here/dos_rules.asm" -o "$dir/dos/RULES.COM"
     run="RULES${run#KERVO}"
   fi
   # The exit status as DOS batch files can tell it: ERRORLEVEL n holds for n and above.

@@ -28,8 +28,8 @@ fail() {
 
 mkdir "$work/dos" "$work/home"
 "$build/kervo-msh" com "$root/docs/arrow.msh" -o "$work/dos/SHOW.COM" || fail "kervo-msh com failed"
-nasm -f bin "$here/no_driver.asm" -o "$work/dos/ZERO.COM"
-nasm -f bin -DAT_IRET "$here/no_driver.asm" -o "$work/dos/IRET.COM"
+nasm -f bin -i "$here/" "$here/no_driver.asm" -o "$work/dos/ZERO.COM"
+nasm -f bin -i "$here/" -DAT_IRET "$here/no_driver.asm" -o "$work/dos/IRET.COM"
 
 # Each loader's output goes to a file of its name; a second file says errorlevel 1, exactly.
 dosbox_conf "$work/dos" "ZERO.COM > ZERO.OUT
