@@ -32,6 +32,8 @@ nasm -f bin -i "$here/" "$here/no_driver.asm" -o "$work/dos/ZERO.COM"
 nasm -f bin -i "$here/" -DAT_IRET "$here/no_driver.asm" -o "$work/dos/IRET.COM"
 
 # Each loader's output goes to a file of its name; a second file says errorlevel 1, exactly.
+# DOSBox opens a line's redirection before it weighs the IF, so that file is there whatever the
+# errorlevel: only the 1 in it counts.
 dosbox_conf "$work/dos" "ZERO.COM > ZERO.OUT
 IF ERRORLEVEL 1 IF NOT ERRORLEVEL 2 ECHO 1 > ZERO.LVL
 IRET.COM > IRET.OUT
@@ -55,7 +57,8 @@ for vector in ZERO IRET; do
   [ -f "$work/dos/$vector.OUT" ] || fail "$vector: SHOW.COM never ran"
   said=$(cat "$work/dos/$vector.OUT")
   [ "$said" = "$message" ] || fail "$vector: SHOW.COM said '${said//$'\r'/}', not '${message%$'\r'}'"
-  [ -f "$work/dos/$vector.LVL" ] || fail "$vector: SHOW.COM did not end with errorlevel 1"
+  [ "$(tr -d '\r\n' <"$work/dos/$vector.LVL")" = 1 ] ||
+    fail "$vector: SHOW.COM did not end with errorlevel 1"
   echo "ok: interrupt 33h at ${at[$vector]}: \"${message%$'\r'}\", errorlevel 1"
 done
 [ -f "$work/dos/BACK.TXT" ] || fail "DOSBox did not get control back after SHOW.COM"
