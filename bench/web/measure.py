@@ -1,17 +1,18 @@
 """The page's figures in each browser engine (Chromium, Firefox, WebKit: tests/web/engines.py)
-side by side, served from 127.0.0.1: navigation to the first frame, a click to the changed canvas
-pixel, the browser's CPU while the page is idle and while the pointer moves, and the bytes a first
-visit transfers, gzipped. Prints a Markdown table; with a third argument, writes a screenshot of
-the page in Chromium there.
+side by side, each served from a server of its own on 127.0.0.1: navigation to the first frame (on
+a first visit, on the visits after it, and from the service worker's cache with the server gone),
+a click to the changed canvas pixel, the browser's CPU while the page is idle and while the
+pointer moves, and the bytes a first visit transfers, gzipped. Prints a Markdown table; with a
+third argument, writes a screenshot of the page in Chromium there.
 
 Usage: measure.py SITE REPETITIONS [SCREENSHOT.png]
 """
+import contextlib
 import functools
 import gzip
 import http.server
 import math
 import pathlib
-import shutil
 import statistics
 import sys
 import tempfile
@@ -24,6 +25,8 @@ import engines  # noqa: E402
 SITE = pathlib.Path(sys.argv[1]).resolve()
 REPS = int(sys.argv[2])
 SHOT = sys.argv[3] if len(sys.argv) > 3 else None
+# A browser started for each first visit takes seconds: half as many of them.
+FRESH = max(1, REPS // 2)
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -31,11 +34,22 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve():
+@contextlib.contextmanager
+def served():
+    """The site on a server of its own: an origin, so a service worker, of its own."""
     server = http.server.ThreadingHTTPServer(
         ('127.0.0.1', 0), functools.partial(Quiet, directory=str(SITE)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    try:
+        yield server
+    finally:
+        take_away(server)
+
+
+def take_away(server):
+    """The server gone, as the page tests' test_offline takes it: its port refuses a connection."""
+    server.shutdown()
+    server.server_close()
 
 
 def wait(d, script, *args, timeout=10.0):
@@ -50,6 +64,38 @@ def start(d, url):
     d.get(url)
     wait(d, 'return !!window.kervoPage && kervoPage.frames > 0 && kervoPage.settles > 0 && '
             'kervoPage.painted();')
+
+
+def first_frame(d, url):
+    """Navigation to the first frame on the canvas, ms, on the page's own clock."""
+    start(d, url)
+    return d.execute_script('return kervoPage.firstFrameMs;')
+
+
+def first_visit(engine, downloads, url):
+    """The first frame of a browser started afresh: engines.start gives each a new profile of its
+    own (chromedriver's, Firefox's, WebKit's HOME), so there is no worker and nothing cached."""
+    d = engines.start(engine, downloads)
+    try:
+        return first_frame(d, url)
+    finally:
+        d.quit()
+
+
+def from_cache(engine, downloads, url, server):
+    """The first frames of loads from the worker's cache once the server is gone, in a browser of
+    their own right after the visit that filled it. (In WebKit, MiniBrowser under its driver, the
+    worker's cache is still there but empty once no page of the site has been open for half a
+    minute, as after the figures on an empty page: the worker then has nothing to answer with.)"""
+    d = engines.start(engine, downloads)
+    try:
+        start(d, url)
+        # The worker takes the page once it has installed, and so filled its cache.
+        wait(d, 'return !!navigator.serviceWorker.controller;', timeout=15)
+        take_away(server)
+        return [first_frame(d, url) for _ in range(REPS)]
+    finally:
+        d.quit()
 
 
 def to_page(d, x, y):
@@ -106,16 +152,14 @@ return window.benchUp !== null && now !== window.benchBefore && kervoPage.painte
 '''
 
 
-def measure(engine, base, shot):
-    """The figures of one engine, each a list of repetitions."""
-    downloads = pathlib.Path(tempfile.mkdtemp(prefix='kervo-bench-web.'))
+def measure(engine, server, downloads, shot):
+    """The figures of one engine on the server, which it takes away, each a list of
+    repetitions."""
+    base = f'http://127.0.0.1:{server.server_address[1]}/'
+    f = {'fresh': [first_visit(engine, downloads, base) for _ in range(FRESH)]}
     d = engines.start(engine, downloads)
-    f = {}
     try:
-        f['first'] = []
-        for _ in range(REPS):
-            start(d, base)
-            f['first'].append(d.execute_script('return kervoPage.firstFrameMs;'))
+        f['first'] = [first_frame(d, base) for _ in range(REPS)]
 
         f['clicks'] = []
         start(d, base)
@@ -165,18 +209,18 @@ def measure(engine, base, shot):
             d.save_screenshot(shot)
     finally:
         d.quit()
-        shutil.rmtree(downloads, ignore_errors=True)
+    # Last, as the server does not come back.
+    f['offline'] = from_cache(engine, downloads, base, server)
     return f
 
 
 def main():
-    server = serve()
-    base = f'http://127.0.0.1:{server.server_address[1]}/'
-    try:
-        figures = {e: measure(e, base, SHOT if e == 'chromium' else None)
-                   for e in engines.ENGINES}
-    finally:
-        server.shutdown()
+    figures = {}
+    for e in engines.ENGINES:
+        with served() as server, tempfile.TemporaryDirectory(
+                prefix='kervo-bench-web.', ignore_cleanup_errors=True) as downloads:
+            figures[e] = measure(e, server, pathlib.Path(downloads),
+                                 SHOT if e == 'chromium' else None)
 
     page_files = ['index.html', 'page.css', 'page.js', 'kervo.js', 'kervo.wasm', 'hotspots']
     def gz(name):
@@ -191,7 +235,12 @@ def main():
 
     print('| figure, the page | ' + ' | '.join(engines.ENGINES) + ' | goal |')
     print('|---|' + '---|' * len(engines.ENGINES) + '---|')
-    row(f'navigation -> first frame on the canvas, ms, {REPS} loads', 'first', 'under 300')
+    row(f'a first visit: navigation -> first frame on the canvas, ms, {FRESH} loads, each in a '
+        f'browser started afresh', 'fresh', 'under 300')
+    row(f'the visits after it, in one browser (the worker goes to the server first), ms, '
+        f'{REPS} loads', 'first', 'under 300')
+    row(f'the same from the service worker\'s cache, the server gone, ms, {REPS} loads', 'offline',
+        'under 100')
     row(f'click to pixel: pointer release -> the cell\'s pixel changed on the canvas, ms, '
         f'{REPS * 4} clicks', 'clicks', 'within 16.7 (one frame)')
     row('after the load, until the browser is at rest (under 5% of a core over a second), s',
