@@ -85,8 +85,9 @@ def first_visit(engine, downloads, url):
 def from_cache(engine, downloads, url, server):
     """The first frames of loads from the worker's cache once the server is gone, in a browser of
     their own right after the visit that filled it. (In WebKit, MiniBrowser under its driver, the
-    worker's cache is still there but empty once no page of the site has been open for half a
-    minute, as after the figures on an empty page: the worker then has nothing to answer with.)"""
+    worker's cache is still there but empty once no page of the site has been open for a while,
+    35 s here, as after the figures on an empty page: the worker then has nothing to answer
+    with.)"""
     d = engines.start(engine, downloads)
     try:
         start(d, url)
