@@ -119,13 +119,17 @@ def cpu_percent(d, seconds, during=None):
     return 100 * (engines.cpu_seconds(d) - t0) / (time.monotonic() - w0)
 
 
-def at_rest(d, most=30.0):
-    """Waits until the browser has spent under 5% of a core over a second; the seconds it took."""
+def at_rest(d, most=30.0, quiet=3):
+    """Waits until the browser has spent under 5% of a core in each of `quiet` seconds in a row;
+    the seconds it took. One quiet second is not enough: WebKit may start its work on a load's
+    code a second or more after the load."""
     w0 = time.monotonic()
-    while cpu_percent(d, 1) >= 5:
+    still = 0
+    while still < quiet:
+        still = still + 1 if cpu_percent(d, 1) < 5 else 0
         if time.monotonic() - w0 > most:
             raise RuntimeError(f'the browser is not at rest after {most} s')
-    return time.monotonic() - w0 - 1
+    return time.monotonic() - w0 - quiet
 
 
 def spread(values, unit, digits=1):
@@ -244,7 +248,7 @@ def main():
         'under 100')
     row(f'click to pixel: pointer release -> the cell\'s pixel changed on the canvas, ms, '
         f'{REPS * 4} clicks', 'clicks', 'within 16.7 (one frame)')
-    row('after the load, until the browser is at rest (under 5% of a core over a second), s',
+    row('after the load, until the browser is at rest (under 5% of a core in each of 3 seconds), s',
         'settle', '')
     row('CPU of the browser while the page is idle after that, % of a core, 3 x 3.3 s', 'idle',
         'under 1')
