@@ -592,6 +592,18 @@ def test_full_screen(page):
             want))
 
 
+def expect_opened(page, name, picture=None, what=None):
+    """The page restarted with NAME open and the editor running; the canvas, the mouse moved off
+    the grid, the scripted host's picture for it."""
+    wait(what or 'the page to open ' + name, lambda: page.js(
+        'return document.getElementById("pointer").innerText === arguments[0] && '
+        'kervoPage.running;', 'Pointer: ' + name), 15)
+    page.wait_loaded()
+    if picture:
+        page.move(470, 260)
+        page.expect_screen(picture)
+
+
 def expect_opened_by_address(page, name, picture):
     """?open=NAME opens that pointer: the canvas is the scripted host's picture for it, and the
     companion checks it."""
@@ -612,12 +624,7 @@ def test_opening(page):
     page.load()
     page.d.find_element(By.ID, 'picker').send_keys(str(pointers / 'hand.msh'))
     ways = [('the picker', 'hand.msh')]
-    wait('the page to open hand.msh', lambda: page.js(
-        'return document.getElementById("pointer") && '
-        'document.getElementById("pointer").innerText === "Pointer: hand.msh";'), 15)
-    page.wait_loaded()
-    page.move(470, 260)
-    page.expect_screen('hand.msh.png')
+    expect_opened(page, 'hand.msh', 'hand.msh.png')
 
     data = base64.b64encode((pointers / 'crosshair.msh').read_bytes()).decode()
     page.js('''
@@ -627,11 +634,7 @@ def test_opening(page):
         document.dispatchEvent(new DragEvent('drop', {dataTransfer: dt, bubbles: true,
                                                       cancelable: true}));''', data)
     ways.append(('a drop', 'crosshair.msh'))
-    wait('the page to open crosshair.msh', lambda: page.js(
-        'return document.getElementById("pointer").innerText === "Pointer: crosshair.msh";'), 15)
-    page.wait_loaded()
-    page.move(470, 260)
-    page.expect_screen('crosshair.msh.png')
+    expect_opened(page, 'crosshair.msh', 'crosshair.msh.png')
 
     expect_opened_by_address(page, 'arrow.msh', 'arrow.msh.png')
 
@@ -713,12 +716,7 @@ def test_reopen(page):
                        .click();
                  }
                }''')
-    wait('the page to open reopen.msh', lambda: page.js(
-        'return document.getElementById("pointer").innerText === "Pointer: reopen.msh" && '
-        'kervoPage.running;'), 15)
-    page.wait_loaded()
-    page.move(470, 260)
-    page.expect_screen('reopen.png')
+    expect_opened(page, 'reopen.msh', 'reopen.png')
 
     expect_opened_by_address(page, 'reopen.msh', 'reopen.png')
     page.js('document.querySelector("#saved .name").click();')
@@ -962,9 +960,7 @@ def test_site_data_blocked(page):
         if p.status_text().count('not kept') != 1:
             fail('the page does not say once that saves are not kept: ' + p.status_text())
         p.d.find_element(By.ID, 'picker').send_keys(str(SOURCE / 'data/pointers/hand.msh'))
-        wait('the page to open hand.msh', lambda: p.js(
-            'return document.getElementById("pointer").innerText === "Pointer: hand.msh";'), 15)
-        p.wait_loaded()
+        expect_opened(p, 'hand.msh')
         if p.status_text().count('not kept') != 1:
             fail('after opening a file the page says ' + repr(p.status_text()))
 
@@ -1434,12 +1430,7 @@ def test_work_in_a_folder(page):
         if not p.state('running'):
             fail('a broken pointer of the folder ended the editor')
         in_folder_list(p, 'hand.msh', 'Open')
-        wait('the page to open hand.msh', lambda: p.js(
-            'return document.getElementById("pointer").innerText === "Pointer: hand.msh" && '
-            'kervoPage.running;'), 15)
-        p.wait_loaded()
-        p.move(470, 260)
-        p.expect_screen('folder-hand.png')
+        expect_opened(p, 'hand.msh', 'folder-hand.png')
         wait('the folder listed again', lambda: len(folder_listed(p)) == 4)
         in_folder_list(p, 'other.msh', None)
         wait('other.msh checked', lambda: p.js(
@@ -1713,12 +1704,7 @@ def test_importing(page):
         page.load()
         set_import_options(page, **options)
         give_files(page, how, [work / f for f in files])
-        wait('the page to open ' + case, lambda: page.js(
-            'return document.getElementById("pointer").innerText === arguments[0] && '
-            'kervoPage.running;', 'Pointer: ' + name), 15)
-        page.wait_loaded()
-        page.move(470, 260)
-        page.expect_screen(f'import-{name}.png')
+        expect_opened(page, name, f'import-{name}.png', 'the page to open ' + case)
         boxes = page.js('return [document.getElementById("hot-x").value, '
                         'document.getElementById("hot-y").value];')
         if boxes != hot:
